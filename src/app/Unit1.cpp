@@ -1,0 +1,115 @@
+#include "Unit1.h"
+
+#include "BoardView.h"
+#include "Editing.h"
+#include "ExceptionReport.h"
+#include "Generations.h"
+#include "Random.h"
+#include "TextPattern.h"
+
+#include <QCloseEvent>
+#include <QWindow>
+
+TForm1 *Form1 = nullptr;
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent)
+{
+    setupUi(this);
+    move(249, 128);
+    AttachBoardView(PaintBox1);
+    AttachCounterBox(EditIterations);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A restore from the minimised state is a spontaneous show: the board
+    // stays as it is, and the expose that follows repaints it.
+    if (event->spontaneous())
+        return;
+    // Only the window system's own exposes mean the screen lost the board;
+    // the program's flushes never raise one.
+    windowHandle()->installEventFilter(this);
+    FormShow();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // The window stays on screen until the process ends. During a run the
+    // main loop is not reached until the run stops, and only then does the
+    // program end.
+    event->ignore();
+    QCoreApplication::exit(0);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
+        FormPaint();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::PaintBox1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
+{
+    ReportExceptions([&] { ToggleCellAt(X, Y); });
+}
+
+void TForm1::ButtonRunClick()
+{
+    ReportExceptions([] {
+        SimulationState.StopRequested = false;
+        RunUntilStopped();
+    });
+}
+
+void TForm1::ButtonStepClick()
+{
+    ReportExceptions([] {
+        SimulationState.StopRequested = true;
+        RunOneGeneration();
+    });
+}
+
+void TForm1::ButtonStopClick()
+{
+    SimulationState.StopRequested = true;
+}
+
+void TForm1::FormPaint()
+{
+    ReportExceptions([] { PaintWholeBoard(); });
+}
+
+void TForm1::FormShow()
+{
+    ReportExceptions([] {
+        SeedRandomFromClock();
+        FillBoard(FillRandom);
+    });
+}
+
+void TForm1::ButtonRandomClick()
+{
+    ReportExceptions([] { FillBoard(FillRandom); });
+}
+
+void TForm1::ButtonDeadClick()
+{
+    ReportExceptions([] { FillBoard(FillDead); });
+}
+
+void TForm1::ButtonAliveClick()
+{
+    ReportExceptions([] { FillBoard(FillAlive); });
+}
+
+void TForm1::TrackBar1Change()
+{
+    SimulationState.StepDelayMs = TrackBar1->value();
+}
+
+void TForm1::ButtonConvertToBitPatternClick()
+{
+    ReportExceptions([this] { ConvertTextToPattern(EditTextEntered->text()); });
+}

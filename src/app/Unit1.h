@@ -1,0 +1,38 @@
+// The main window: the board's drawing area and every control, laid out by
+// Unit1.ui, whose connections bind each control's signal to the handler slot
+// of the same role. The handlers only wire: each calls one or two
+// operations of the engine, the seeding or the generation cycle.
+#pragma once
+
+#include "ui_Unit1.h"
+
+#include <QWidget>
+
+class TForm1 : public QWidget, public Ui::TForm1
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+public slots:
+    void PaintBox1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void ButtonRunClick();
+    void ButtonStepClick();
+    void ButtonStopClick();
+    void FormPaint();
+    void FormShow();
+    void ButtonRandomClick();
+    void ButtonDeadClick();
+    void ButtonAliveClick();
+    void TrackBar1Change();
+    void ButtonConvertToBitPatternClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// The one main window, valid from its creation to the end of the process.
+extern TForm1 *Form1;

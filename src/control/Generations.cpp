@@ -1,0 +1,70 @@
+#include "Generations.h"
+
+#include "Board.h"
+#include "BoardView.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+namespace {
+
+QLineEdit *CounterBox = nullptr;
+bool RunLoopActive = false;
+
+void ShowGenerationCount()
+{
+    if (!CounterBox)
+        return;
+    CounterBox->setText(QString::number(SimulationState.GenerationCount));
+    // A line edit paints at the next event pass, after the pause; keep the
+    // count on screen together with the board it counts.
+    CounterBox->repaint();
+}
+
+void PauseAfterGeneration()
+{
+    if (SimulationState.StepDelayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(SimulationState.StepDelayMs));
+    else
+        std::this_thread::yield();
+}
+
+} // namespace
+
+void AttachCounterBox(QLineEdit *box)
+{
+    CounterBox = box;
+}
+
+void RunOneGeneration()
+{
+    // Two's complement wrap, without signed overflow.
+    SimulationState.GenerationCount =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(SimulationState.GenerationCount) + 1u);
+    ComputeNextGeneration();
+    PaintChangedCells();
+    CommitGeneration();
+    ShowGenerationCount();
+    PauseAfterGeneration();
+}
+
+void RunUntilStopped()
+{
+    if (RunLoopActive)
+        return;
+    RunLoopActive = true;
+    const auto leaveRunning = qScopeGuard([] { RunLoopActive = false; });
+    while (!SimulationState.StopRequested) {
+        RunOneGeneration();
+        QCoreApplication::processEvents();
+    }
+}
+
+bool IsRunning()
+{
+    return RunLoopActive;
+}

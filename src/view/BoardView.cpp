@@ -1,0 +1,52 @@
+#include "BoardView.h"
+
+#include "Board.h"
+#include "BoardWidget.h"
+
+namespace {
+
+BoardWidget *Surface = nullptr;
+int OpenBatches = 0;
+
+inline QRgb ColourOf(std::uint8_t value) { return value != 0 ? clWhite : clBlack; }
+
+} // namespace
+
+void AttachBoardView(BoardWidget *area)
+{
+    Surface = area;
+}
+
+PaintBatch::PaintBatch()
+{
+    ++OpenBatches;
+}
+
+PaintBatch::~PaintBatch()
+{
+    if (--OpenBatches == 0 && Surface)
+        Surface->flush();
+}
+
+void PaintCell(int x, int y, QRgb colour)
+{
+    if (!Surface)
+        return;
+    Surface->fillCell(x, y, colour);
+    if (OpenBatches == 0)
+        Surface->flush();
+}
+
+void PaintWholeBoard()
+{
+    const PaintBatch batch;
+    for (int x = 0; x < PlaneSize; ++x)
+        for (int y = 0; y < PlaneSize; ++y)
+            PaintCell(x, y, ColourOf(CurrentPlane[x][y]));
+}
+
+void PaintChangedCells()
+{
+    const PaintBatch batch;
+    ForEachChangedCell([](int x, int y) { PaintCell(x, y, ColourOf(NextPlane[x][y])); });
+}

@@ -1,0 +1,57 @@
+#include "BoardWidget.h"
+
+#include "BoardView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+BoardWidget::BoardWidget(QWidget *parent)
+    : QWidget(parent)
+    , Image(BoardPixels, BoardPixels, QImage::Format_RGB32)
+{
+    Image.fill(clBlack);
+    // The image covers every pixel, so nothing behind it needs painting.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(BoardPixels, BoardPixels);
+}
+
+void BoardWidget::fillCell(int x, int y, QRgb colour)
+{
+    const int left = x * CellSize;
+    const int top = y * CellSize;
+    for (int row = top; row < top + CellSize; ++row) {
+        auto *line = reinterpret_cast<QRgb *>(Image.scanLine(row)) + left;
+        for (int column = 0; column < CellSize; ++column)
+            line[column] = colour;
+    }
+    Dirty |= QRect(left, top, CellSize, CellSize);
+}
+
+void BoardWidget::flush()
+{
+    if (Dirty.isEmpty())
+        return;
+    repaint(Dirty);
+    Dirty = QRect();
+}
+
+void BoardWidget::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QRect area = event->rect();
+    painter.drawImage(area.topLeft(), Image, area);
+}
+
+void BoardWidget::mousePressEvent(QMouseEvent *event)
+{
+    // Floor, not truncate: a press just left of the area lies at -1, not 0.
+    const QPointF at = event->position();
+    emit MouseDown(event->button(), event->modifiers(),
+                   static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+}
+
+void BoardWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+}
