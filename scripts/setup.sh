@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing Brevanor
+# need. Safe to run again: it does nothing when everything is in place.
+set -euo pipefail
+
+packages=(
+    # build
+    build-essential cmake ninja-build qt6-base-dev libgl-dev
+    # the layout's font, or one with its metrics
+    fonts-liberation
+    # tests in a real X window
+    xvfb xauth openbox xdotool x11-utils wmctrl imagemagick python3 python3-xlib
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+run_as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+run_as_root apt-get update
+run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
