@@ -43,12 +43,27 @@ void BoardWidget::paintEvent(QPaintEvent *event)
     painter.drawImage(area.topLeft(), Image, area);
 }
 
+namespace {
+
+// Floor, not truncate: a press just left of the area lies at -1, not 0.
+// Positions far off the area (or not numbers at all, which only synthetic
+// events carry) become -1 or 500, still off the board, since converting them
+// to int as they are would be undefined.
+int PixelOf(qreal coordinate)
+{
+    if (!(coordinate >= -1.0))
+        return -1;
+    if (coordinate >= BoardPixels)
+        return BoardPixels;
+    return static_cast<int>(std::floor(coordinate));
+}
+
+} // namespace
+
 void BoardWidget::mousePressEvent(QMouseEvent *event)
 {
-    // Floor, not truncate: a press just left of the area lies at -1, not 0.
     const QPointF at = event->position();
-    emit MouseDown(event->button(), event->modifiers(),
-                   static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+    emit MouseDown(event->button(), event->modifiers(), PixelOf(at.x()), PixelOf(at.y()));
 }
 
 void BoardWidget::mouseDoubleClickEvent(QMouseEvent *event)

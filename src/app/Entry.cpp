@@ -1,0 +1,35 @@
+#include "Entry.h"
+
+#include "ExceptionReport.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QFont>
+#include <memory>
+
+int RunBrevanor(char *programName, const std::function<void()> &afterShow)
+{
+    // Qt keeps references to argc and argv for the application's lifetime.
+    static int qtArgc;
+    static char *qtArgv[2];
+    qtArgc = 1;
+    qtArgv[0] = programName;
+    qtArgv[1] = nullptr;
+
+    std::unique_ptr<QApplication> application;
+    ReportExceptions([&] {
+        application = std::make_unique<QApplication>(qtArgc, qtArgv);
+        // The layout's font, or the nearest one with its metrics.
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                    QStringLiteral("DejaVu Sans")});
+        Form1 = new TForm1;
+        Form1->show();
+        if (afterShow)
+            afterShow();
+        application->exec();
+    });
+    delete Form1;
+    Form1 = nullptr;
+    return 0;
+}

@@ -1,0 +1,12 @@
+// The process entry: the application object, the main window and the event
+// loop, inside one exception guard.
+#pragma once
+
+#include <functional>
+
+// Runs the program and returns its exit code, always 0. The command line is
+// ignored: Qt sees programName alone. afterShow, when given, runs inside the
+// guard once the window is shown and before the event loop starts; tests use
+// it to drive the running program. An exception that escapes the window's
+// creation, afterShow or the event loop is reported with the standard report.
+int RunBrevanor(char *programName, const std::function<void()> &afterShow = {});
