@@ -10,6 +10,8 @@ packages=(
     fonts-liberation
     # tests in a real X window
     xvfb xauth openbox xdotool x11-utils wmctrl imagemagick python3 python3-xlib
+    # fuzzing (clang's libFuzzer) and memory checks
+    clang libclang-rt-14-dev valgrind
 )
 
 missing=()

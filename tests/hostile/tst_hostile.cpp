@@ -6,6 +6,7 @@
 #include "Editing.h"
 #include "ExceptionReport.h"
 #include "Generations.h"
+#include "PatternCodes.h"
 #include "TextPattern.h"
 #include "Unit1.h"
 
@@ -27,24 +28,6 @@
 namespace {
 
 constexpr int Cells = 100 * 100;
-constexpr int BitsPerCharacter = 7;
-
-// The 8-bit codes a text is laid with, worked out here on their own: one per
-// code point, its Latin-1 code where it has one, else '?'.
-std::vector<unsigned char> CodesOf(const QString &text)
-{
-    std::vector<unsigned char> codes;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            codes.push_back('?');
-            ++i;
-        } else {
-            codes.push_back(unit <= 0xFF ? static_cast<unsigned char>(unit) : '?');
-        }
-    }
-    return codes;
-}
 
 QRgb ShownColour(int x, int y)
 {
@@ -55,17 +38,14 @@ QRgb ShownColour(int x, int y)
 // and the cursor at p x 7 x L; the first failing cell is named.
 void VerifySeeding(const std::vector<unsigned char> &codes)
 {
-    const qint64 bitsPerPass = qint64(codes.size()) * BitsPerCharacter;
-    QVERIFY(bitsPerPass > 0);
-    const qint64 passes = (Cells + bitsPerPass - 1) / bitsPerPass;
-    QCOMPARE(qint64(SimulationState.PatternCursor), passes * bitsPerPass);
+    QVERIFY(!codes.empty());
+    QCOMPARE(qint64(SimulationState.PatternCursor), PatternCursorAfter(codes));
     QCOMPARE(SimulationState.PatternFirstPass, false);
     for (int v = 0; v < Cells; ++v) {
         const int x = v % 100;
         const int y = v / 100;
-        const qint64 bitIndex = v % bitsPerPass;
-        const bool set = (codes[bitIndex / BitsPerCharacter] >> (bitIndex % BitsPerCharacter)) & 1;
-        const bool firstPass = v < bitsPerPass;
+        bool firstPass = false;
+        const bool set = PatternBitAt(codes, v, &firstPass);
         const QRgb colour = firstPass ? (set ? clLime : clRed) : (set ? clWhite : clBlack);
         if (CurrentPlane[x][y] != set || ShownColour(x, y) != colour)
             QFAIL(qPrintable(QStringLiteral("cell (%1,%2): value %3, colour %4, expected %5, %6")
@@ -192,7 +172,7 @@ private slots:
         QCOMPARE(box->text(), text);
 
         Click(Form1->ButtonConvertToBitPattern);
-        VerifySeeding(CodesOf(text));
+        VerifySeeding(PatternCodesOf(text));
         QCOMPARE(SimulationState.GenerationCount, 0);
         QCOMPARE(Form1->EditIterations->text(), countShown);
 
@@ -214,7 +194,7 @@ private slots:
         text += QChar(0xdbff);
         Form1->EditTextEntered->setText(text);
         Click(Form1->ButtonConvertToBitPattern);
-        VerifySeeding(CodesOf(Form1->EditTextEntered->text()));
+        VerifySeeding(PatternCodesOf(Form1->EditTextEntered->text()));
         Form1->EditTextEntered->setText(QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
     }
 
