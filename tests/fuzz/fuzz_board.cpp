@@ -152,6 +152,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
     Form1 = new TForm1;
     Form1->show();
     QCoreApplication::processEvents();
+    // Fonts and caches load on the first counter text, not in a fuzzed input.
+    RunOneGeneration();
     return 0;
 }
 
