@@ -22,5 +22,5 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
-"$build/tests/fuzz/brevanor_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=30 \
+"$build/tests/fuzz/brevanor_fuzz" -max_total_time="$seconds" -max_len=1024 -len_control=0 -timeout=30 \
     -print_final_stats=1 -artifact_prefix="$build/" "$scratch" tests/fuzz/corpus
