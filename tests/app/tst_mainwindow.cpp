@@ -45,7 +45,7 @@ QString BoardMismatch()
         for (int py = 0; py < BoardPixels; ++py) {
             const QRgb want = CurrentPlane[px / CellSize][py / CellSize] != 0 ? clWhite : clBlack;
             if ((image.pixel(px, py) & RGB_MASK) != (want & RGB_MASK))
-                return QStringLiteral("pixel (%1, %2) is #%3").arg(px).arg(py).arg(image.pixel(px, py) & RGB_MASK, 6, 16);
+                return QStringLiteral("pixel (%1, %2) is #%3").arg(px).arg(py).arg(image.pixel(px, py) & RGB_MASK, 6, 16, QLatin1Char('0'));
         }
     }
     return QString();

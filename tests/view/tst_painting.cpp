@@ -12,6 +12,8 @@
 
 #include <QExposeEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWindow>
 #include <QtTest>
 
@@ -142,7 +144,7 @@ enum class Action {
     PaintCellElsewhere,
     RepaintArea,
     UpdateAndEventPass,
-    RepaintWindow,
+    RepaintClientArea,
     GrabWindow,
     Generation,
     StepClick,
@@ -419,23 +421,26 @@ private slots:
     {
         QTest::addColumn<Action>("action");
         QTest::addColumn<bool>("restoresBoard");
-        QTest::newRow("platform expose of the whole window") << Action::ExposeWindow << true;
-        QTest::newRow("platform expose beside the board") << Action::ExposeOffBoard << true;
-        QTest::newRow("platform expose of one pixel") << Action::ExposeOnePixel << true;
-        QTest::newRow("window resize") << Action::ResizeWindow << true;
-        QTest::newRow("own PaintCell elsewhere") << Action::PaintCellElsewhere << false;
-        QTest::newRow("own repaint of the drawing area") << Action::RepaintArea << false;
-        QTest::newRow("own update and event pass") << Action::UpdateAndEventPass << false;
-        QTest::newRow("own repaint of the window") << Action::RepaintWindow << false;
-        QTest::newRow("own grab of the window") << Action::GrabWindow << false;
-        QTest::newRow("own generation") << Action::Generation << false;
-        QTest::newRow("Step click") << Action::StepClick << false;
+        QTest::addColumn<bool>("paintsArea"); // the action does paint the drawing area
+        QTest::newRow("platform expose of the whole window") << Action::ExposeWindow << true << true;
+        QTest::newRow("platform expose beside the board") << Action::ExposeOffBoard << true << true;
+        QTest::newRow("platform expose of one pixel") << Action::ExposeOnePixel << true << true;
+        QTest::newRow("window resize") << Action::ResizeWindow << true << true;
+        QTest::newRow("own PaintCell elsewhere") << Action::PaintCellElsewhere << false << true;
+        QTest::newRow("own repaint of the drawing area") << Action::RepaintArea << false << true;
+        QTest::newRow("own update and event pass") << Action::UpdateAndEventPass << false << true;
+        // Qt repaints the controls around the board here, not the board.
+        QTest::newRow("own repaint of the client area") << Action::RepaintClientArea << false << false;
+        QTest::newRow("own grab of the window") << Action::GrabWindow << false << true;
+        QTest::newRow("own generation") << Action::Generation << false << false;
+        QTest::newRow("Step click") << Action::StepClick << false << false;
     }
 
     void platformRepaint()
     {
         QFETCH(Action, action);
         QFETCH(bool, restoresBoard);
+        QFETCH(bool, paintsArea);
         // A block (a still life) with one lime cell, and a red dead cell, as
         // the first copy of a text leaves them.
         LayPicture(QStringLiteral("OO/OO"), QPoint(3, 3));
@@ -456,11 +461,11 @@ private slots:
         case Action::PaintCellElsewhere: PaintCell(90, 90, clWhite); break;
         case Action::RepaintArea: Window->PaintBox1->repaint(); break;
         case Action::UpdateAndEventPass:
-            Window->update();
+            Window->ClientArea->update();
             Window->PaintBox1->update();
             QCoreApplication::processEvents();
             break;
-        case Action::RepaintWindow: Window->repaint(); break;
+        case Action::RepaintClientArea: Window->ClientArea->repaint(); break;
         case Action::GrabWindow: Window->grab(); break;
         case Action::Generation:
             ComputeNextGeneration();
@@ -470,6 +475,7 @@ private slots:
         case Action::StepClick: QTest::mouseClick(Window->ButtonStep, Qt::LeftButton); break;
         }
 
+        QCOMPARE(Counter.Paints > 0, paintsArea);
         const auto expected = [&](int x, int y) {
             if (!restoresBoard && x == 3 && y == 3)
                 return clLime;
@@ -483,6 +489,36 @@ private slots:
         QCOMPARE(BoardMismatch(BoardOnScreen(), expected), QString());
         if (restoresBoard) // the whole board, whatever part was exposed
             QVERIFY(Counter.Painted.contains(QRect(QPoint(0, 0), BoardArea)));
+    }
+
+    void scrolledBoardOnScreen()
+    {
+        SeedRandom(5);
+        FillBoard(FillRandom);
+        Window->resize(300, 250);
+        QCoreApplication::processEvents();
+        auto *scroller = Window->findChild<QScrollArea *>();
+        const QImage painted = BoardImage();
+        for (const QPoint offset : {QPoint(37, 0), QPoint(37, 111), QPoint(300, 290), QPoint(0, 0)}) {
+            scroller->horizontalScrollBar()->setValue(offset.x());
+            scroller->verticalScrollBar()->setValue(offset.y());
+            QCoreApplication::processEvents();
+            const QImage window = Window->screen()->grabWindow(Window->winId()).toImage();
+            const QRect visible = QRect(QPoint(0, 0), scroller->viewport()->size())
+                .intersected(QRect(Window->PaintBox1->mapTo(scroller->viewport(), QPoint(0, 0)), BoardArea));
+            QVERIFY(!visible.isEmpty());
+            const QPoint boardOrigin = Window->PaintBox1->mapTo(Window, QPoint(0, 0));
+            const QPoint viewportOrigin = scroller->viewport()->mapTo(Window, QPoint(0, 0));
+            for (int x = visible.left(); x <= visible.right(); ++x)
+                for (int y = visible.top(); y <= visible.bottom(); ++y) {
+                    const QPoint inWindow = viewportOrigin + QPoint(x, y);
+                    const QPoint inBoard = inWindow - boardOrigin;
+                    if ((window.pixel(inWindow) & RGB_MASK) != (painted.pixel(inBoard) & RGB_MASK))
+                        QFAIL(qPrintable(QStringLiteral("scrolled by (%1, %2): board pixel (%3, %4) is %5 on screen")
+                                             .arg(offset.x()).arg(offset.y()).arg(inBoard.x()).arg(inBoard.y())
+                                             .arg(ColourName(window.pixel(inWindow)))));
+                }
+        }
     }
 
     void oneFlushPerOperation_data()
