@@ -583,6 +583,24 @@ private slots:
         QCOMPARE(BoardMismatch(BoardOnScreen(), expected), QString());
         QCOMPARE(BoardMismatch(BoardImage(), expected), QString());
     }
+
+    // Last: it hides the window, which the tests above need shown.
+    void exposeOfHiddenWindowIsSkipped()
+    {
+        LayPicture(QStringLiteral("OO/OO"), QPoint(3, 3));
+        PaintWholeBoard();
+        Window->hide();
+        QTRY_VERIFY(!Window->windowHandle()->isExposed());
+        PaintCell(3, 3, clLime);
+        SendExpose(Window->rect());
+        QCOMPARE(ColourName(BoardImage().pixel(CellRect(3, 3).center())), QStringLiteral("lime"));
+
+        // Shown again, the window lays a new random board and shows all of it.
+        Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window));
+        QCOMPARE(BoardMismatch(BoardImage(), CurrentColour), QString());
+        QCOMPARE(BoardMismatch(BoardOnScreen(), CurrentColour), QString());
+    }
 };
 
 QTEST_MAIN(PaintingTest)
