@@ -120,9 +120,10 @@ private slots:
         Form1 = nullptr;
     }
 
-    void caption()
+    void captionAndPosition()
     {
         QCOMPARE(Form1->windowTitle(), QStringLiteral(" Brevanor"));
+        QCOMPARE(Form1->pos(), QPoint(249, 128));
     }
 
     void controls_data()
