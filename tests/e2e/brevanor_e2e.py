@@ -607,24 +607,18 @@ class ProgramTest(unittest.TestCase):
         self.app.click(RUN)
         time.sleep(run_for)
         self.app.click(STOP)
-        # The copy is handled after the Stop click, in the same pass or later.
+        # The selection is made after the Stop click, in the same pass or later.
         count = self.app.count()
         board = self.app.board()
         self.assertGreater(count, counted + 1, "the run computed generations")
         expected = letters_of(life_steps(start, count - counted))
-        self.assertEqual(board, expected, f"after {count} generations: {describe_difference(board, expected)}")
+        if board != expected:
+            self.fail(f"after {count} generations: {describe_difference(board, expected)}")
         # Nothing goes on after Stop.
         time.sleep(0.3)
         self.assertEqual(self.app.count(), count)
         self.assertEqual(self.app.board(), board)
         return count
-
-    def rate(self, seconds):
-        """Generations per second shown by the counter over about seconds."""
-        first, started = self.app.count(), time.monotonic()
-        time.sleep(seconds)
-        last, ended = self.app.count(), time.monotonic()
-        return (last - first) / (ended - started), last - first, ended - started
 
 
 class LifeReference(unittest.TestCase):
@@ -726,7 +720,9 @@ class Resets(ProgramTest):
         app.double_click((BOARD_LEFT + 252, BOARD_TOP + 252))  # cell (50, 50), dead
         app.double_click((BOARD_LEFT + 1, BOARD_TOP + 1))  # cell (0, 0), alive
         self.assertEqual(app.counter(), " 0", "a toggle leaves the counter alone")
-        self.assertEqual(app.board(), toggled, "double clicks leave their cells as they were")
+        shown = app.board()
+        if shown != toggled:
+            self.fail(f"double clicks leave their cells as they were: {describe_difference(shown, toggled)}")
         app.press_board_pixel(252, 252)
         toggled = letters_of(board_of_cells([cell for _, cell, _ in presses if cell not in ((0, 99), (99, 1))]
                                             + [(50, 50)]))
@@ -863,7 +859,9 @@ class TextConversion(ProgramTest):
         app.set_text("")
         app.click(CONVERT)
         self.assertEqual(app.counter(), "1")  # read after the click is handled
-        self.assertEqual(app.board(), stepped, "an empty text changes nothing")
+        shown = app.board()
+        if shown != stepped:
+            self.fail(f"an empty text changes nothing: {describe_difference(shown, stepped)}")
         pattern = stepped
         # Another window over the middle of the board, taken away again: the
         # uncovered part makes the whole board repaint from the cells.
