@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 int main(int argc, char **argv)
 {
@@ -69,13 +70,23 @@ int main(int argc, char **argv)
     PaintWholeBoard();
 
     QTimer::singleShot(static_cast<int>(seconds * 1000), Form1->ButtonStop, &QPushButton::click);
+    // The processor time too: on a busy machine the rate follows the load,
+    // the time the cycle itself costs does not.
+    const auto processorSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) + now.tv_nsec / 1e9;
+    };
+    const double processorBefore = processorSeconds();
     QElapsedTimer elapsed;
     elapsed.start();
     Form1->ButtonRun->click(); // returns when the Stop click has ended the run
     const double took = elapsed.nsecsElapsed() / 1e9;
+    const double processor = processorSeconds() - processorBefore;
 
     const int generations = SimulationState.GenerationCount;
-    std::printf("generations %d\nseconds %.3f\ngenerations/s %.0f\n", generations, took, generations / took);
+    std::printf("generations %d\nseconds %.3f\ngenerations/s %.0f\nprocessor-seconds %.3f\n", generations, took,
+                generations / took, processor);
     if (Form1->EditIterations->text() != QString::number(generations)) {
         std::fprintf(stderr, "brevanor_cycle: the counter box shows %s\n", qPrintable(Form1->EditIterations->text()));
         return 1;

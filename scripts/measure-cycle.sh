@@ -29,9 +29,15 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 display=:$(head -n1 "$work/display")
 
-DISPLAY=$display QT_QPA_PLATFORM=xcb "$cycle" --seconds "$seconds" --board-out "$work/window.txt" $board >"$work/cycle.txt"
+mkdir -m 700 "$work/runtime"
+# The X server's processor time (user + system, in clock ticks) around the run.
+server_ticks() { awk '{ print $14 + $15 }' "/proc/$xvfb_pid/stat"; }
+ticks_before=$(server_ticks)
+DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime "$cycle" --seconds "$seconds" --board-out "$work/window.txt" $board >"$work/cycle.txt"
+server_seconds=$(awk -v t="$(( $(server_ticks) - ticks_before ))" -v hz="$(getconf CLK_TCK)" 'BEGIN { print t / hz }')
 generations=$(awk '$1 == "generations" { print $2 }' "$work/cycle.txt")
 rate=$(awk '$1 == "generations/s" { print $2 }' "$work/cycle.txt")
+processor=$(awk '$1 == "processor-seconds" { print $2 }' "$work/cycle.txt")
 
 "$bench" --generations "$generations" $board >"$work/engine.txt"
 if cmp -s "$work/window.txt" "$work/engine.txt"; then
@@ -41,12 +47,13 @@ else
 fi
 
 engine_ns=$("$bench" --benchmark_filter='^BM_Generation$' --benchmark_format=csv --benchmark_min_time=1 $board 2>/dev/null |
-    awk -F, '$1 == "\"BM_Generation\"" || $1 == "BM_Generation" { print $3 }')
+    awk -F, '$1 == "\"BM_Generation\"" || $1 == "BM_Generation" { print $4 }')
 
-awk -v g="$generations" -v r="$rate" -v e="$engine_ns" -v same="$same" 'BEGIN {
+awk -v g="$generations" -v r="$rate" -v e="$engine_ns" -v same="$same" -v p="$processor" -v x="$server_seconds" 'BEGIN {
     cycle_ns = 1e9 / r
     printf "visible cycle: %d generations/s at 0 ms (%d generations, %.1f us each)\n", r, g, cycle_ns / 1000
     printf "engine:        %.0f ns per generation, %.1f %% of the cycle\n", e, 100 * e / cycle_ns
+    printf "processor:     %.1f us per generation in the program, %.1f us in the X server\n", 1e6 * p / g, 1e6 * x / g
     printf "final board:   %s\n", same
 }'
 [ "$same" = "the same as the engine's alone" ]

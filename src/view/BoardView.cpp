@@ -3,10 +3,13 @@
 #include "Board.h"
 #include "BoardWidget.h"
 
+#include <utility>
+
 namespace {
 
 BoardWidget *Surface = nullptr;
 int OpenBatches = 0;
+QWidget *PaintAlong = nullptr; // repainted with the outermost batch's flush
 
 inline QRgb ColourOf(std::uint8_t value) { return value != 0 ? clWhite : clBlack; }
 
@@ -24,8 +27,22 @@ PaintBatch::PaintBatch()
 
 PaintBatch::~PaintBatch()
 {
-    if (--OpenBatches == 0 && Surface)
-        Surface->flush();
+    if (--OpenBatches > 0)
+        return;
+    QWidget *const along = std::exchange(PaintAlong, nullptr);
+    if (Surface)
+        Surface->flush(along);
+    else if (along)
+        along->repaint();
+}
+
+void PaintAlongWithBoard(QWidget *widget)
+{
+    if (OpenBatches > 0 && (!PaintAlong || PaintAlong == widget)) {
+        PaintAlong = widget;
+        return;
+    }
+    widget->repaint();
 }
 
 void PaintCell(int x, int y, QRgb colour)

@@ -20,18 +20,26 @@ void BoardWidget::fillCell(int x, int y, QRgb colour)
 {
     const int left = x * CellSize;
     const int top = y * CellSize;
-    for (int row = top; row < top + CellSize; ++row) {
-        auto *line = reinterpret_cast<QRgb *>(Image.scanLine(row)) + left;
+    // One scanLine() call per cell: each call checks whether to detach.
+    const qsizetype stride = Image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    auto *line = reinterpret_cast<QRgb *>(Image.scanLine(top)) + left;
+    for (int row = 0; row < CellSize; ++row, line += stride)
         for (int column = 0; column < CellSize; ++column)
             line[column] = colour;
-    }
     Dirty |= QRect(left, top, CellSize, CellSize);
 }
 
-void BoardWidget::flush()
+void BoardWidget::flush(QWidget *also)
 {
-    if (Dirty.isEmpty())
+    if (Dirty.isEmpty()) {
+        if (also)
+            also->repaint();
         return;
+    }
+    // A repaint paints every update waiting in the window, then puts it all
+    // on screen at once: one flush, one round trip to the window system.
+    if (also)
+        also->update();
     repaint(Dirty);
     Dirty = QRect();
 }

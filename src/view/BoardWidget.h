@@ -22,8 +22,9 @@ public:
     void fillCell(int x, int y, QRgb colour);
 
     // Puts every cell filled since the last flush on screen now, painting
-    // only their bounding rectangle and handling no other event.
-    void flush();
+    // only their bounding rectangle and handling no other event. With also,
+    // that widget of the same window is repainted in the same flush.
+    void flush(QWidget *also = nullptr);
 
     const QImage &image() const { return Image; }
 
