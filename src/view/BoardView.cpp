@@ -3,13 +3,16 @@
 #include "Board.h"
 #include "BoardWidget.h"
 
-#include <utility>
+#include <QRect>
+#include <QWidget>
 
 namespace {
 
 BoardWidget *Surface = nullptr;
 int OpenBatches = 0;
-QWidget *PaintAlong = nullptr; // repainted with the outermost batch's flush
+// A part of another control, repainted with the outermost batch's flush.
+QWidget *AlongWidget = nullptr;
+QRect AlongArea;
 
 inline QRgb ColourOf(std::uint8_t value) { return value != 0 ? clWhite : clBlack; }
 
@@ -29,20 +32,23 @@ PaintBatch::~PaintBatch()
 {
     if (--OpenBatches > 0)
         return;
-    QWidget *const along = std::exchange(PaintAlong, nullptr);
-    if (Surface)
-        Surface->flush(along);
-    else if (along)
-        along->repaint();
+    const bool flushed = Surface && Surface->flush();
+    // The board's flush painted the update waiting in the other control;
+    // without one, that control goes on screen by itself.
+    if (AlongWidget && !flushed)
+        AlongWidget->repaint(AlongArea);
+    AlongWidget = nullptr;
 }
 
-void PaintAlongWithBoard(QWidget *widget)
+void PaintAlongWithBoard(QWidget *widget, const QRect &area)
 {
-    if (OpenBatches > 0 && (!PaintAlong || PaintAlong == widget)) {
-        PaintAlong = widget;
+    if (OpenBatches == 0 || (AlongWidget && AlongWidget != widget)) {
+        widget->repaint(area);
         return;
     }
-    widget->repaint();
+    widget->update(area);
+    AlongArea = AlongWidget ? AlongArea | area : area;
+    AlongWidget = widget;
 }
 
 void PaintCell(int x, int y, QRgb colour)

@@ -29,19 +29,13 @@ void BoardWidget::fillCell(int x, int y, QRgb colour)
     Dirty |= QRect(left, top, CellSize, CellSize);
 }
 
-void BoardWidget::flush(QWidget *also)
+bool BoardWidget::flush()
 {
-    if (Dirty.isEmpty()) {
-        if (also)
-            also->repaint();
-        return;
-    }
-    // A repaint paints every update waiting in the window, then puts it all
-    // on screen at once: one flush, one round trip to the window system.
-    if (also)
-        also->update();
+    if (Dirty.isEmpty())
+        return false;
     repaint(Dirty);
     Dirty = QRect();
+    return true;
 }
 
 void BoardWidget::paintEvent(QPaintEvent *event)
