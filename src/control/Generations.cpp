@@ -2,6 +2,7 @@
 
 #include "Board.h"
 #include "BoardView.h"
+#include "CachedPanelStyle.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -43,9 +44,13 @@ void AttachCounterBox(QLineEdit *box)
     CounterBox = box;
     // Repainted after every generation: filling its own background, in the
     // colour of the group box around it, makes it opaque, so that the group
-    // box is not repainted beneath it each time.
+    // box is not repainted beneath it each time; and over that known
+    // background its panel can come from a picture.
     box->setBackgroundRole(QPalette::Window);
     box->setAutoFillBackground(true);
+    auto *style = new CachedPanelStyle;
+    style->setParent(box);
+    box->setStyle(style);
 }
 
 void RunOneGeneration()
