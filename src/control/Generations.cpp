@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QScopeGuard>
-#include <QStyle>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -23,10 +22,8 @@ void ShowGenerationCount()
         return;
     CounterBox->setText(QString::number(SimulationState.GenerationCount));
     // A line edit paints at the next event pass, after the pause; keep the
-    // count on screen together with the board it counts. Only the text
-    // changes: its frame, costly to draw, stays as it is.
-    const int frame = CounterBox->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, CounterBox);
-    PaintAlongWithBoard(CounterBox, CounterBox->rect().adjusted(frame, frame, -frame, -frame));
+    // count on screen together with the board it counts.
+    PaintAlongWithBoard(CounterBox);
 }
 
 void PauseAfterGeneration()

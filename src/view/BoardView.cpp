@@ -3,16 +3,14 @@
 #include "Board.h"
 #include "BoardWidget.h"
 
-#include <QRect>
 #include <QWidget>
 
 namespace {
 
 BoardWidget *Surface = nullptr;
 int OpenBatches = 0;
-// A part of another control, repainted with the outermost batch's flush.
+// Another control, repainted with the outermost batch's flush.
 QWidget *AlongWidget = nullptr;
-QRect AlongArea;
 
 inline QRgb ColourOf(std::uint8_t value) { return value != 0 ? clWhite : clBlack; }
 
@@ -36,18 +34,17 @@ PaintBatch::~PaintBatch()
     // The board's flush painted the update waiting in the other control;
     // without one, that control goes on screen by itself.
     if (AlongWidget && !flushed)
-        AlongWidget->repaint(AlongArea);
+        AlongWidget->repaint();
     AlongWidget = nullptr;
 }
 
-void PaintAlongWithBoard(QWidget *widget, const QRect &area)
+void PaintAlongWithBoard(QWidget *widget)
 {
     if (OpenBatches == 0 || (AlongWidget && AlongWidget != widget)) {
-        widget->repaint(area);
+        widget->repaint();
         return;
     }
-    widget->update(area);
-    AlongArea = AlongWidget ? AlongArea | area : area;
+    widget->update();
     AlongWidget = widget;
 }
 

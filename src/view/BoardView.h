@@ -9,7 +9,6 @@
 #include <QRgb>
 
 class BoardWidget;
-class QRect;
 class QWidget;
 
 inline constexpr int CellSize = 5;
@@ -35,11 +34,11 @@ void PaintWholeBoard();
 // ComputeNextGeneration and CommitGeneration.
 void PaintChangedCells();
 
-// Repaints area (in widget's coordinates) of widget, another control of the
-// window, in the same flush as the board's cells: at once outside a
-// PaintBatch, and inside one when the outermost batch ends. So a
-// generation's cells and its count reach the screen together, in one flush.
-void PaintAlongWithBoard(QWidget *widget, const QRect &area);
+// Repaints widget, another control of the window, in the same flush as the
+// board's cells: at once outside a PaintBatch, and inside one when the
+// outermost batch ends. So a generation's cells and its count reach the
+// screen together, in one flush.
+void PaintAlongWithBoard(QWidget *widget);
 
 // While one exists, painted cells wait and go on screen together when the
 // outermost batch ends.
