@@ -4,7 +4,27 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Grows area to take in the cell whose top left pixel is (left, top). Every
+// painted cell joins the dirty rectangle, and QRect's union is a general,
+// out-of-line call: this is a few comparisons.
+inline void IncludeCell(QRect &area, int left, int top)
+{
+    if (area.isNull()) {
+        area.setRect(left, top, CellSize, CellSize);
+        return;
+    }
+    area.setLeft(std::min(area.left(), left));
+    area.setTop(std::min(area.top(), top));
+    area.setRight(std::max(area.right(), left + CellSize - 1));
+    area.setBottom(std::max(area.bottom(), top + CellSize - 1));
+}
+
+} // namespace
 
 BoardWidget::BoardWidget(QWidget *parent)
     : QWidget(parent)
@@ -26,7 +46,7 @@ void BoardWidget::fillCell(int x, int y, QRgb colour)
     for (int row = 0; row < CellSize; ++row, line += stride)
         for (int column = 0; column < CellSize; ++column)
             line[column] = colour;
-    Dirty |= QRect(left, top, CellSize, CellSize);
+    IncludeCell(Dirty, left, top);
 }
 
 bool BoardWidget::flush()
