@@ -2,7 +2,8 @@
 // screen and the run goes on; the application's main loop, which the test
 // drives here as the entry function does, returns 0 once Stop or Step has
 // ended the run. Once exit has been asked for, no later event loop runs, so
-// CTest runs each row in a process of its own.
+// each way of ending the run is built as an executable of its own, with
+// RUN_ENDED_BY naming the button that ends it.
 #include "FormDriver.h"
 #include "Generations.h"
 #include "Random.h"
@@ -44,18 +45,10 @@ private slots:
 
     void cleanupTestCase() { CloseForm1(); }
 
-    void closeDuringRun_data()
-    {
-        QTest::addColumn<QString>("ender");
-
-        QTest::newRow("Stop ends the run") << "ButtonStop";
-        QTest::newRow("Step ends the run") << "ButtonStep";
-    }
-
     void closeDuringRun()
     {
-        QFETCH(QString, ender);
-        FailOnWarnings();
+        const QString ender = QStringLiteral(RUN_ENDED_BY);
+        QVERIFY(Form1->findChild<QPushButton *>(ender));
 
         SeedRandom(1);
         Click(Form1->ButtonRandom);

@@ -47,25 +47,31 @@ private slots:
         QTest::addColumn<QPoint>("cell");
         QTest::addColumn<Qt::MouseButton>("button");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("doubleClick");
 
         const Qt::KeyboardModifiers none;
-        QTest::newRow("top-left pixel") << QPoint(0, 0) << QPoint(0, 0) << Qt::LeftButton << none;
-        QTest::newRow("bottom pixel of the first column") << QPoint(4, 499) << QPoint(0, 99) << Qt::LeftButton << none;
-        QTest::newRow("right pixel of the second row") << QPoint(499, 5) << QPoint(99, 1) << Qt::LeftButton << none;
-        QTest::newRow("top-left of cell (1,1) across, bottom down") << QPoint(5, 9) << QPoint(1, 1) << Qt::LeftButton << none;
-        QTest::newRow("last pixel of cell (0,0)") << QPoint(4, 4) << QPoint(0, 0) << Qt::LeftButton << none;
-        QTest::newRow("first pixel of cell (1,1)") << QPoint(5, 5) << QPoint(1, 1) << Qt::LeftButton << none;
-        QTest::newRow("bottom-right pixel") << QPoint(499, 499) << QPoint(99, 99) << Qt::LeftButton << none;
-        QTest::newRow("right button") << QPoint(250, 250) << QPoint(50, 50) << Qt::RightButton << none;
-        QTest::newRow("middle button") << QPoint(123, 77) << QPoint(24, 15) << Qt::MiddleButton << none;
+        QTest::newRow("top-left pixel") << QPoint(0, 0) << QPoint(0, 0) << Qt::LeftButton << none << false;
+        QTest::newRow("bottom pixel of the first column") << QPoint(4, 499) << QPoint(0, 99) << Qt::LeftButton << none << false;
+        QTest::newRow("right pixel of the second row") << QPoint(499, 5) << QPoint(99, 1) << Qt::LeftButton << none << false;
+        QTest::newRow("first column of cell (1,1), last row of it") << QPoint(5, 9) << QPoint(1, 1) << Qt::LeftButton << none << false;
+        QTest::newRow("last pixel of cell (0,0)") << QPoint(4, 4) << QPoint(0, 0) << Qt::LeftButton << none << false;
+        QTest::newRow("first pixel of cell (1,1)") << QPoint(5, 5) << QPoint(1, 1) << Qt::LeftButton << none << false;
+        QTest::newRow("bottom-right pixel") << QPoint(499, 499) << QPoint(99, 99) << Qt::LeftButton << none << false;
+        QTest::newRow("right button") << QPoint(250, 250) << QPoint(50, 50) << Qt::RightButton << none << false;
+        QTest::newRow("middle button") << QPoint(123, 77) << QPoint(24, 15) << Qt::MiddleButton << none << false;
         QTest::newRow("left with shift and control")
             << QPoint(300, 12) << QPoint(60, 2) << Qt::LeftButton
-            << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier);
+            << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier) << false;
         QTest::newRow("right with alt") << QPoint(17, 488) << QPoint(3, 97) << Qt::RightButton
-                                        << Qt::KeyboardModifiers(Qt::AltModifier);
+                                        << Qt::KeyboardModifiers(Qt::AltModifier) << false;
         QTest::newRow("middle with meta and shift")
             << QPoint(498, 0) << QPoint(99, 0) << Qt::MiddleButton
-            << Qt::KeyboardModifiers(Qt::MetaModifier | Qt::ShiftModifier);
+            << Qt::KeyboardModifiers(Qt::MetaModifier | Qt::ShiftModifier) << false;
+        QTest::newRow("double click leaves the cell as it was")
+            << QPoint(212, 88) << QPoint(42, 17) << Qt::LeftButton << none << true;
+        QTest::newRow("double click with the right button and control")
+            << QPoint(499, 499) << QPoint(99, 99) << Qt::RightButton
+            << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
     }
 
     void pressTogglesCellUnderPointer()
@@ -74,83 +80,64 @@ private slots:
         QFETCH(QPoint, cell);
         QFETCH(Qt::MouseButton, button);
         QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, doubleClick);
 
         const PlaneCopy before = CopyOf(CurrentPlane);
         const PlaneCopy nextBefore = CopyOf(NextPlane);
         PlaneCopy expected = before;
         std::uint8_t &toggled = expected[cell.x() * PlaneSize + cell.y()];
-
-        // Both ways: from whatever the cell held, and back. The first press
-        // comes through the window, as the window system delivers it; the
-        // second straight to the drawing area (where QTest reads the point
-        // (0, 0) as "the centre", so that one comes through the window too).
-        QWindow *window = Form1->windowHandle();
-        const QPoint inWindow = Form1->PaintBox1->mapTo(Form1, pixel);
-        for (int press = 0; press < 2; ++press) {
-            toggled = toggled != 0 ? 0 : 1;
-            const bool throughWindow = press == 0 || pixel.isNull();
-            if (throughWindow)
-                QTest::mousePress(window, button, modifiers, inWindow);
-            else
-                QTest::mousePress(Form1->PaintBox1, button, modifiers, pixel);
+        const auto checkBoard = [&] {
             QVERIFY(CopyOf(CurrentPlane) == expected);
             const QString wrong = FirstWrongCell(BoardOnScreen(), [&](int x, int y) { return PlainColour(expected, x, y); });
             QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-            if (throughWindow)
-                QTest::mouseRelease(window, button, modifiers, inWindow);
-            else
-                QTest::mouseRelease(Form1->PaintBox1, button, modifiers, pixel);
-        }
-
-        QVERIFY(CopyOf(NextPlane) == nextBefore);
-        QCOMPARE(SimulationState.GenerationCount, 2);
-        QCOMPARE(Form1->EditIterations->text(), QStringLiteral("2"));
-    }
-
-    void doubleClickLeavesCellAsItWas_data()
-    {
-        QTest::addColumn<bool>("throughWindow");
-        QTest::addColumn<bool>("startsAlive");
-
-        QTest::newRow("widget events, dead cell") << false << false;
-        QTest::newRow("widget events, live cell") << false << true;
-        QTest::newRow("window system events, dead cell") << true << false;
-        QTest::newRow("window system events, live cell") << true << true;
-    }
-
-    void doubleClickLeavesCellAsItWas()
-    {
-        QFETCH(bool, throughWindow);
-        QFETCH(bool, startsAlive);
-
-        const QPoint cell(42, 17);
-        CurrentPlane[cell.x()][cell.y()] = startsAlive ? 1 : 0;
-        Form1->FormPaint();
-        const PlaneCopy before = CopyOf(CurrentPlane);
-
-        // Count the presses the drawing area reports: two, the second being
-        // the double click's.
+        };
         int presses = 0;
         connect(Form1->PaintBox1, &BoardWidget::MouseDown, Form1, [&] { ++presses; });
 
-        const QPoint pixel = CellCentre(cell.x(), cell.y());
-        if (throughWindow) {
-            // As the window system delivers it; Qt turns the second press
-            // into a double click.
-            QWindow *window = Form1->windowHandle();
-            const QPoint inWindow = Form1->PaintBox1->mapTo(Form1, pixel);
-            QTest::mouseDClick(window, Qt::LeftButton, {}, inWindow);
+        QWindow *window = Form1->windowHandle();
+        const QPoint inWindow = Form1->PaintBox1->mapTo(Form1, pixel);
+        if (doubleClick) {
+            // Each press of a double click toggles: two presses, the cell as
+            // it was. First as the window system delivers it (Qt turns the
+            // second press into a double click), then as a widget sees it:
+            // press, release, double click, release.
+            QTest::mouseDClick(window, button, modifiers, inWindow);
+            QCOMPARE(presses, 2);
+            checkBoard();
+            if (QTest::currentTestFailed())
+                return;
+            QTest::mouseClick(Form1->PaintBox1, button, modifiers, pixel);
+            QTest::mouseDClick(Form1->PaintBox1, button, modifiers, pixel);
+            QTest::mouseRelease(Form1->PaintBox1, button, modifiers, pixel);
+            QCOMPARE(presses, 4);
+            checkBoard();
+            if (QTest::currentTestFailed())
+                return;
         } else {
-            // A widget sees press, release, double click, release.
-            QTest::mouseClick(Form1->PaintBox1, Qt::LeftButton, {}, pixel);
-            QTest::mouseDClick(Form1->PaintBox1, Qt::LeftButton, {}, pixel);
-            QTest::mouseRelease(Form1->PaintBox1, Qt::LeftButton, {}, pixel);
+            // Both ways: from whatever the cell held, and back. The first
+            // press comes through the window, as the window system delivers
+            // it; the second straight to the drawing area (where QTest reads
+            // the point (0, 0) as "the centre", so that one comes through the
+            // window too).
+            for (int press = 0; press < 2; ++press) {
+                toggled = toggled != 0 ? 0 : 1;
+                const bool throughWindow = press == 0 || pixel.isNull();
+                if (throughWindow)
+                    QTest::mousePress(window, button, modifiers, inWindow);
+                else
+                    QTest::mousePress(Form1->PaintBox1, button, modifiers, pixel);
+                QCOMPARE(presses, press + 1);
+                checkBoard();
+                if (QTest::currentTestFailed())
+                    return;
+                if (throughWindow)
+                    QTest::mouseRelease(window, button, modifiers, inWindow);
+                else
+                    QTest::mouseRelease(Form1->PaintBox1, button, modifiers, pixel);
+            }
         }
 
-        QCOMPARE(presses, 2);
-        QVERIFY(CopyOf(CurrentPlane) == before);
-        const QString wrong = FirstWrongCell(BoardOnScreen(), [&](int x, int y) { return PlainColour(before, x, y); });
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(CopyOf(NextPlane) == nextBefore);
         QCOMPARE(SimulationState.GenerationCount, 2);
         QCOMPARE(Form1->EditIterations->text(), QStringLiteral("2"));
     }
@@ -193,13 +180,19 @@ private slots:
 
         ToggleCellAt(X, Y);
         unchanged("ToggleCellAt");
+        if (QTest::currentTestFailed())
+            return;
         emit Form1->PaintBox1->MouseDown(Qt::LeftButton, Qt::NoModifier, X, Y);
         unchanged("the drawing area's MouseDown");
+        if (QTest::currentTestFailed())
+            return;
         // A press the area receives while it holds the mouse capture.
         if (qAbs(qint64(X)) < 1000 && qAbs(qint64(Y)) < 1000) {
             QTest::mousePress(Form1->PaintBox1, Qt::RightButton, {}, QPoint(X, Y));
             QTest::mouseRelease(Form1->PaintBox1, Qt::RightButton, {}, QPoint(X, Y));
             unchanged("a mouse press event");
+            if (QTest::currentTestFailed())
+                return;
         }
         QCOMPARE(Form1->EditIterations->text(), QStringLiteral("2"));
     }
