@@ -226,7 +226,8 @@ private slots:
                 live += cell;
             }
         if (value < 0) {
-            // 10,000 fair draws: 5,000 live give or take a few dozen.
+            // 10,000 fair draws: 5,000 live, give or take 50 (one standard
+            // deviation); a stuck or biased lowest bit lands far outside.
             QVERIFY2(live > 4000 && live < 6000, qPrintable(QString::number(live)));
         }
 
