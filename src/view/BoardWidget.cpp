@@ -4,7 +4,27 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Grows area to take in the cell whose top left pixel is (left, top). Every
+// painted cell joins the dirty rectangle, and QRect's union is a general,
+// out-of-line call: this is a few comparisons.
+inline void IncludeCell(QRect &area, int left, int top)
+{
+    if (area.isNull()) {
+        area.setRect(left, top, CellSize, CellSize);
+        return;
+    }
+    area.setLeft(std::min(area.left(), left));
+    area.setTop(std::min(area.top(), top));
+    area.setRight(std::max(area.right(), left + CellSize - 1));
+    area.setBottom(std::max(area.bottom(), top + CellSize - 1));
+}
+
+} // namespace
 
 BoardWidget::BoardWidget(QWidget *parent)
     : QWidget(parent)
@@ -20,20 +40,22 @@ void BoardWidget::fillCell(int x, int y, QRgb colour)
 {
     const int left = x * CellSize;
     const int top = y * CellSize;
-    for (int row = top; row < top + CellSize; ++row) {
-        auto *line = reinterpret_cast<QRgb *>(Image.scanLine(row)) + left;
+    // One scanLine() call per cell: each call checks whether to detach.
+    const qsizetype stride = Image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    auto *line = reinterpret_cast<QRgb *>(Image.scanLine(top)) + left;
+    for (int row = 0; row < CellSize; ++row, line += stride)
         for (int column = 0; column < CellSize; ++column)
             line[column] = colour;
-    }
-    Dirty |= QRect(left, top, CellSize, CellSize);
+    IncludeCell(Dirty, left, top);
 }
 
-void BoardWidget::flush()
+bool BoardWidget::flush()
 {
     if (Dirty.isEmpty())
-        return;
+        return false;
     repaint(Dirty);
     Dirty = QRect();
+    return true;
 }
 
 void BoardWidget::paintEvent(QPaintEvent *event)
