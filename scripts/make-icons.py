@@ -102,22 +102,28 @@ def png(pixels):
 
 
 def svg(pixels):
-    """The 48-pixel design as crisp rectangles, one per run of a colour."""
+    """The 48-pixel design as crisp rectangles, each as large as its colour allows."""
     size = len(pixels)
+    covered = [[False] * size for _ in range(size)]
     parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" '
              f'viewBox="0 0 {size} {size}" shape-rendering="crispEdges">']
-    for y, row in enumerate(pixels):
-        x = 0
-        while x < size:
-            colour = row[x]
-            end = x
-            while end < size and row[end] == colour:
-                end += 1
-            if colour != 0:
-                r, g, b, _ = PALETTE[colour]
-                parts.append(f'<rect x="{x}" y="{y}" width="{end - x}" height="1" '
-                             f'fill="#{r:02x}{g:02x}{b:02x}"/>')
-            x = end
+    for y in range(size):
+        for x in range(size):
+            colour = pixels[y][x]
+            if colour == 0 or covered[y][x]:
+                continue
+            right = x
+            while right < size and pixels[y][right] == colour and not covered[y][right]:
+                right += 1
+            bottom = y + 1
+            while bottom < size and all(pixels[bottom][c] == colour for c in range(x, right)):
+                bottom += 1
+            for row in range(y, bottom):
+                for column in range(x, right):
+                    covered[row][column] = True
+            r, g, b, _ = PALETTE[colour]
+            parts.append(f'<rect x="{x}" y="{y}" width="{right - x}" height="{bottom - y}" '
+                         f'fill="#{r:02x}{g:02x}{b:02x}"/>')
     parts.append("</svg>")
     return "\n".join(parts) + "\n"
 
