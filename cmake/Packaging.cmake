@@ -9,7 +9,6 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Brevanor runs Conway's Game of Life on a board of 100 by 100 cells whose\n\
 edges wrap around, in one window: random, dead, alive or text-seeded boards,\n\
 single cells toggled by clicking, one generation at a time or a run.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/brevanor/brevanor")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 

@@ -56,7 +56,11 @@ bool BoardWidget::event(QEvent *event)
 {
     // Moving to a screen of another density: the whole board is painted
     // anew, as after any loss of the picture.
-    if (event->type() == QEvent::ScreenChangeInternal && matchDevicePixelRatio())
+    bool densityEvent = event->type() == QEvent::ScreenChangeInternal;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    densityEvent = densityEvent || event->type() == QEvent::DevicePixelRatioChange;
+#endif
+    if (densityEvent && matchDevicePixelRatio())
         PaintWholeBoard();
     return QWidget::event(event);
 }
