@@ -105,6 +105,28 @@ class HiDpiTest : public QObject
 private:
     qreal Ratio = 1;
 
+    void checkBoard(const CellColours &expected)
+    {
+        // What the widget paints ...
+        const QImage grabbed = Form1->PaintBox1->grab().toImage();
+        QCOMPARE(grabbed.devicePixelRatio(), Ratio);
+        CompareCells(grabbed, expected, Ratio, "the grabbed board");
+        if (QTest::currentTestFailed())
+            return;
+
+        // ... and what the window's backing store holds after the program's
+        // own flushes: what the platform puts on screen. (The offscreen
+        // platform's grabWindow cuts a scaled window to its logical size.)
+        const QPoint at = Form1->PaintBox1->mapTo(Form1, QPoint(0, 0));
+        const auto *store = dynamic_cast<QImage *>(Form1->backingStore()->paintDevice());
+        QVERIFY(store);
+        const QImage &shown = *store;
+        const int left = int(std::lround(at.x() * Ratio));
+        const int top = int(std::lround(at.y() * Ratio));
+        const int side = DeviceEdge(PlaneSize, Ratio);
+        CompareCells(shown.copy(left, top, side, side), expected, Ratio, "the board on screen");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -191,30 +213,6 @@ private slots:
         checkBoard(paint());
     }
 
-private:
-    void checkBoard(const CellColours &expected)
-    {
-        // What the widget paints ...
-        const QImage grabbed = Form1->PaintBox1->grab().toImage();
-        QCOMPARE(grabbed.devicePixelRatio(), Ratio);
-        CompareCells(grabbed, expected, Ratio, "the grabbed board");
-        if (QTest::currentTestFailed())
-            return;
-
-        // ... and what the window's backing store holds after the program's
-        // own flushes: what the platform puts on screen. (The offscreen
-        // platform's grabWindow cuts a scaled window to its logical size.)
-        const QPoint at = Form1->PaintBox1->mapTo(Form1, QPoint(0, 0));
-        const auto *store = dynamic_cast<QImage *>(Form1->backingStore()->paintDevice());
-        QVERIFY(store);
-        const QImage &shown = *store;
-        const int left = int(std::lround(at.x() * Ratio));
-        const int top = int(std::lround(at.y() * Ratio));
-        const int side = DeviceEdge(PlaneSize, Ratio);
-        CompareCells(shown.copy(left, top, side, side), expected, Ratio, "the board on screen");
-    }
-
-private slots:
     void pressHitsTheCellPaintedUnderIt()
     {
         // Presses on the first and the last device pixel of every cell of the
@@ -239,6 +237,7 @@ private slots:
             }
         }
     }
+
     // Runs last: it moves the window to the denser screen, when there is one.
     void screenOfOtherDensityGetsTheBoardRepainted()
     {
