@@ -65,42 +65,46 @@ bool BoardWidget::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void BoardWidget::paintEvent(QPaintEvent *)
+void BoardWidget::paintEvent(QPaintEvent *event)
 {
     // A density change that came without a screen change.
     if (matchDevicePixelRatio()) {
         const QScopedValueRollback painting(Painting, true);
         PaintWholeBoard();
     }
-    // Image and widget share their device pixel ratio, so the image lands on
-    // the device pixels 1:1 and the paint event's clip keeps it to the
-    // region that needs it.
+    // Copies the whole device pixels under the paint event's rectangle:
+    // image and widget share their device pixel ratio, so source and target
+    // meet 1:1 and no pixel is blended or left out at a fractional edge.
+    const qreal ratio = Image.devicePixelRatio();
+    const QRect area = event->rect();
+    const auto down = [ratio](int logical) { return int(std::floor(logical * ratio)); };
+    const auto up = [ratio](int logical) { return int(std::ceil(logical * ratio)); };
+    const QRect device = QRect(down(area.left()), down(area.top()), up(area.left() + area.width()) - down(area.left()),
+                               up(area.top() + area.height()) - down(area.top()))
+                       & Image.rect();
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), Image);
+    painter.drawImage(QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio), Image,
+                      QRectF(device));
+}
+
+int BoardWidget::pixelUnder(qreal logical) const
+{
+    // Floor, not truncate: a press just left of the area lies at -1, not 0.
+    const int pixel = static_cast<int>(std::floor(logical));
+    const qreal ratio = Image.devicePixelRatio();
+    const int device = static_cast<int>(std::floor(logical * ratio));
+    if (ratio == 1 || device < 0 || device >= Edge.back())
+        return pixel;
+    // On a scaled screen a press belongs to the cell painted under it, whose
+    // device edges may lie a fraction of a logical pixel off 5x.
+    const int cell = int(std::upper_bound(Edge.begin(), Edge.end(), device) - Edge.begin()) - 1;
+    return cell * CellSize + std::min(CellSize - 1, static_cast<int>((device - Edge[cell]) / ratio));
 }
 
 void BoardWidget::mousePressEvent(QMouseEvent *event)
 {
-    // Floor, not truncate: a press just left of the area lies at -1, not 0.
     const QPointF at = event->position();
-    int x = static_cast<int>(std::floor(at.x()));
-    int y = static_cast<int>(std::floor(at.y()));
-    // On a scaled screen a press belongs to the cell painted under it, whose
-    // device edges may lie a fraction of a pixel off 5x.
-    const qreal ratio = Image.devicePixelRatio();
-    const auto toCellPixel = [&](qreal logical, int &pixel) {
-        const int device = static_cast<int>(std::floor(logical * ratio));
-        if (device < 0 || device >= Edge.back())
-            return;
-        const int cell = int(std::upper_bound(Edge.begin(), Edge.end(), device) - Edge.begin()) - 1;
-        pixel = cell * CellSize
-              + std::min(CellSize - 1, static_cast<int>((device - Edge[cell]) / ratio));
-    };
-    if (ratio != 1) {
-        toCellPixel(at.x(), x);
-        toCellPixel(at.y(), y);
-    }
-    emit MouseDown(event->button(), event->modifiers(), x, y);
+    emit MouseDown(event->button(), event->modifiers(), pixelUnder(at.x()), pixelUnder(at.y()));
 }
 
 void BoardWidget::mouseDoubleClickEvent(QMouseEvent *event)

@@ -48,6 +48,10 @@ private:
     // if it changed, and the image is then all black.
     bool matchDevicePixelRatio();
 
+    // The pixel, along one axis, that a press at logical position reports:
+    // its floor, or on a scaled screen a pixel of the cell painted there.
+    int pixelUnder(qreal logical) const;
+
     QImage Image;
     QRect Dirty;
     // Edge[i]: the first device pixel of cell column (or row) i; Edge[100]
