@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake ninja-build qt6-base-dev libgl-dev
+    # engine benchmark, and the instruction counts of the README's figures
+    libbenchmark-dev valgrind
     # the layout's font, or one with its metrics
     fonts-liberation
     # tests in a real X window

@@ -2,6 +2,7 @@
 
 #include "Board.h"
 #include "BoardView.h"
+#include "CachedPanelStyle.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -22,7 +23,7 @@ void ShowGenerationCount()
     CounterBox->setText(QString::number(SimulationState.GenerationCount));
     // A line edit paints at the next event pass, after the pause; keep the
     // count on screen together with the board it counts.
-    CounterBox->repaint();
+    PaintAlongWithBoard(CounterBox);
 }
 
 void PauseAfterGeneration()
@@ -38,6 +39,15 @@ void PauseAfterGeneration()
 void AttachCounterBox(QLineEdit *box)
 {
     CounterBox = box;
+    // Repainted after every generation: filling its own background, in the
+    // colour of the group box around it, makes it opaque, so that the group
+    // box is not repainted beneath it each time; and over that known
+    // background its panel can come from a picture.
+    box->setBackgroundRole(QPalette::Window);
+    box->setAutoFillBackground(true);
+    auto *style = new CachedPanelStyle;
+    style->setParent(box);
+    box->setStyle(style);
 }
 
 void RunOneGeneration()
@@ -45,10 +55,15 @@ void RunOneGeneration()
     // Two's complement wrap, without signed overflow.
     SimulationState.GenerationCount =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(SimulationState.GenerationCount) + 1u);
-    ComputeNextGeneration();
-    PaintChangedCells();
-    CommitGeneration();
-    ShowGenerationCount();
+    {
+        // The changed cells and the count go on screen in one flush, when
+        // the batch ends, before the pause.
+        const PaintBatch batch;
+        ComputeNextGeneration();
+        PaintChangedCells();
+        CommitGeneration();
+        ShowGenerationCount();
+    }
     PauseAfterGeneration();
 }
 

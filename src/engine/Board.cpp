@@ -2,6 +2,8 @@
 
 #include "Random.h"
 
+#include <cstring>
+
 Plane CurrentPlane = {};
 Plane NextPlane = {};
 TSimulationState SimulationState;
@@ -10,53 +12,49 @@ std::int32_t ScanRow = 0;
 
 namespace {
 
-// One step off the board wraps to the far edge: -1 -> 99 and 100 -> 0.
-inline int Wrap(int index)
+// The life rule without a branch. With alive 0 or 1, (neighbours | alive) is 3
+// for a birth (3 | 0) and a survival (2 | 1, 3 | 1), and for nothing else.
+inline std::uint8_t NextState(std::uint8_t alive, std::int32_t neighbours)
 {
-    const int size = SimulationState.BoardSize;
-    return index < 0 ? size - 1 : index >= size ? 0 : index;
+    return (neighbours | alive) == 3;
+}
+
+// Advances the cell at (column, row), through the scan position that
+// CountNeighbours reads. The loops below keep the position in locals, which
+// the compiler can reason about, and store it for each cell.
+inline void AdvanceCell(int column, int row)
+{
+    ScanColumn = column;
+    ScanRow = row;
+    NextPlane[column][row] = NextState(CurrentPlane[column][row], CountNeighbours());
+}
+
+// Advances one column top to bottom. Its first and last row are taken apart
+// from the rows between, and the first and last column are scanned apart from
+// the columns between, so that in the 98 x 98 cells away from the edges the
+// compiler sees no wrap and runs down each column over whole vectors.
+inline void AdvanceColumn(int column)
+{
+    AdvanceCell(column, 0);
+    for (int row = 1; row < PlaneSize - 1; ++row)
+        AdvanceCell(column, row);
+    AdvanceCell(column, PlaneSize - 1);
 }
 
 } // namespace
 
-// The eight neighbours of (c, r), the columns of the torus wrapped:
-//
-//        c-1     c     c+1
-//   r-1   #      #      #
-//   r     #    (cell)   #
-//   r+1   #      #      #
-//
-// Cells hold only 0 or 1, so adding the bytes counts the live ones.
-std::int32_t CountNeighbours()
-{
-    const int column = ScanColumn;
-    const int row = ScanRow;
-    const int up = Wrap(row - 1);
-    const int down = Wrap(row + 1);
-    const std::uint8_t *left = CurrentPlane[Wrap(column - 1)];
-    const std::uint8_t *middle = CurrentPlane[column];
-    const std::uint8_t *right = CurrentPlane[Wrap(column + 1)];
-    return left[up] + left[row] + left[down]
-         + middle[up] + middle[down]
-         + right[up] + right[row] + right[down];
-}
-
 void ComputeNextGeneration()
 {
-    for (ScanColumn = 0; ScanColumn < PlaneSize; ++ScanColumn) {
-        for (ScanRow = 0; ScanRow < PlaneSize; ++ScanRow) {
-            const std::int32_t neighbours = CountNeighbours();
-            const bool alive = CurrentPlane[ScanColumn][ScanRow] != 0;
-            NextPlane[ScanColumn][ScanRow] = neighbours == 3 || (alive && neighbours == 2);
-        }
-    }
+    AdvanceColumn(0);
+    for (int column = 1; column < PlaneSize - 1; ++column)
+        AdvanceColumn(column);
+    AdvanceColumn(PlaneSize - 1);
 }
 
+// Both planes are laid out alike, column after column: one block copy.
 void CommitGeneration()
 {
-    for (int x = 0; x < PlaneSize; ++x)
-        for (int y = 0; y < PlaneSize; ++y)
-            CurrentPlane[x][y] = NextPlane[x][y];
+    std::memcpy(CurrentPlane, NextPlane, sizeof CurrentPlane);
 }
 
 void FillCells(FillKind kind)

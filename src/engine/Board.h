@@ -39,9 +39,47 @@ extern TSimulationState SimulationState;
 extern std::int32_t ScanColumn;
 extern std::int32_t ScanRow;
 
+// One step off the board wraps to the far edge: -1 gives BoardSize - 1, and
+// BoardSize gives 0. Other indices stay.
+inline int WrapIndex(int index)
+{
+    const int size = SimulationState.BoardSize;
+    return index < 0 ? size - 1 : index >= size ? 0 : index;
+}
+
 // Live neighbours (0..8) of the cell at (ScanColumn, ScanRow) on the torus.
 // Reads CurrentPlane only; the scan position must lie on the board.
-std::int32_t CountNeighbours();
+//
+// Inline, so that the generation scan compiles it into its own loop: away
+// from the edges it is eight loads and adds with no branch, which the
+// compiler can run over many rows at once.
+//
+//        c-1     c     c+1
+//   r-1   #      #      #
+//   r     #    (cell)   #
+//   r+1   #      #      #
+inline std::int32_t CountNeighbours()
+{
+    const int column = ScanColumn;
+    const int row = ScanRow;
+    int left = column - 1, right = column + 1, up = row - 1, down = row + 1;
+    // Only a cell on an edge has neighbours across it.
+    if (column == 0 || column == PlaneSize - 1 || row == 0 || row == PlaneSize - 1) {
+        left = WrapIndex(left);
+        right = WrapIndex(right);
+        up = WrapIndex(up);
+        down = WrapIndex(down);
+    }
+    const std::uint8_t *west = CurrentPlane[left];
+    const std::uint8_t *middle = CurrentPlane[column];
+    const std::uint8_t *east = CurrentPlane[right];
+    // Cells hold only 0 or 1, so adding the bytes counts the live ones, and
+    // the sum (at most 8) fits a byte: the compiler may add 16 cells at once.
+    const std::uint8_t count = west[up] + west[row] + west[down]
+                             + middle[up] + middle[down]
+                             + east[up] + east[row] + east[down];
+    return count;
+}
 
 // Fills all of NextPlane from CurrentPlane by the B3/S23 rule: a dead cell
 // with exactly 3 live neighbours is born, a live one with 2 or 3 survives.

@@ -9,6 +9,7 @@
 #include <QRgb>
 
 class BoardWidget;
+class QWidget;
 
 inline constexpr int CellSize = 5;
 inline constexpr int BoardPixels = 100 * CellSize;
@@ -32,6 +33,12 @@ void PaintWholeBoard();
 // differs between the planes; touches no other cell. Call it between
 // ComputeNextGeneration and CommitGeneration.
 void PaintChangedCells();
+
+// Repaints widget, another control of the window, in the same flush as the
+// board's cells: at once outside a PaintBatch, and inside one when the
+// outermost batch ends. So a generation's cells and its count reach the
+// screen together, in one flush.
+void PaintAlongWithBoard(QWidget *widget);
 
 // While one exists, painted cells wait and go on screen together when the
 // outermost batch ends.

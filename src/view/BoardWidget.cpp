@@ -8,6 +8,25 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Grows area to take in the cell whose top left pixel is (left, top). Every
+// painted cell joins the dirty rectangle, and QRect's union is a general,
+// out-of-line call: this is a few comparisons.
+inline void IncludeCell(QRect &area, int left, int top)
+{
+    if (area.isNull()) {
+        area.setRect(left, top, CellSize, CellSize);
+        return;
+    }
+    area.setLeft(std::min(area.left(), left));
+    area.setTop(std::min(area.top(), top));
+    area.setRight(std::max(area.right(), left + CellSize - 1));
+    area.setBottom(std::max(area.bottom(), top + CellSize - 1));
+}
+
+} // namespace
+
 BoardWidget::BoardWidget(QWidget *parent)
     : QWidget(parent)
 {
@@ -35,21 +54,26 @@ void BoardWidget::fillCell(int x, int y, QRgb colour)
 {
     const int left = Edge[x];
     const int width = Edge[x + 1] - left;
-    for (int row = Edge[y]; row < Edge[y + 1]; ++row)
-        std::fill_n(reinterpret_cast<QRgb *>(Image.scanLine(row)) + left, width, colour);
-    Dirty |= QRect(x * CellSize, y * CellSize, CellSize, CellSize);
+    // One scanLine() call per cell: each call checks whether to detach.
+    const qsizetype stride = Image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    auto *line = reinterpret_cast<QRgb *>(Image.scanLine(Edge[y])) + left;
+    for (int row = Edge[y]; row < Edge[y + 1]; ++row, line += stride)
+        for (int column = 0; column < width; ++column)
+            line[column] = colour;
+    IncludeCell(Dirty, x * CellSize, y * CellSize);
 }
 
-void BoardWidget::flush()
+bool BoardWidget::flush()
 {
     if (Dirty.isEmpty())
-        return;
+        return false;
     // A repaint from inside a paint event would recurse: let it follow.
     if (Painting)
         update(Dirty);
     else
         repaint(Dirty);
     Dirty = QRect();
+    return true;
 }
 
 bool BoardWidget::event(QEvent *event)

@@ -28,8 +28,10 @@ public:
     void fillCell(int x, int y, QRgb colour);
 
     // Puts every cell filled since the last flush on screen now, painting
-    // only their bounding rectangle and handling no other event.
-    void flush();
+    // only their bounding rectangle and handling no other event. Returns
+    // whether it repainted: a repaint also paints, in the same flush, every
+    // update waiting elsewhere in the window.
+    bool flush();
 
     const QImage &image() const { return Image; }
 

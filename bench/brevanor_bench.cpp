@@ -1,0 +1,150 @@
+// Engine figures over a fixed start board: a board file (100 lines of 100
+// characters, '.' dead and 'O' alive, line k being row k) or else a seeded
+// random soup.
+//
+//   brevanor_bench [benchmark options] [BOARD_FILE]
+//       times one generation (ComputeNextGeneration, the changed-cell walk,
+//       CommitGeneration) and each of its parts, in ns per generation.
+//   brevanor_bench --generations N [BOARD_FILE]
+//       runs exactly N generations once, untimed, then prints the final board
+//       in the file's form and its population on a line of its own; so the
+//       result can be compared with any other Life engine, and the
+//       instructions counted under callgrind.
+#include "Board.h"
+#include "BoardFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Generations before the evolving benchmark starts again from the start
+// board, so that it keeps measuring a live soup rather than its ash.
+constexpr int GenerationsPerRestart = 1000;
+
+Plane StartBoard = {};
+
+// Changed cells seen by the last walk; global so that the walk is not
+// optimised away.
+int ChangedCells = 0;
+
+// The start board from the file argument, if any, or else the seeded soup.
+bool ReadStartBoard(const char *path)
+{
+    if (path)
+        return ReadBoardFile(path, StartBoard);
+    LaySeededSoup();
+    std::memcpy(StartBoard, CurrentPlane, sizeof StartBoard);
+    return true;
+}
+
+void LayStartBoard()
+{
+    std::memcpy(CurrentPlane, StartBoard, sizeof CurrentPlane);
+    std::memset(NextPlane, 0, sizeof NextPlane);
+}
+
+void WalkChangedCells()
+{
+    int changed = 0;
+    ForEachChangedCell([&](int, int) { ++changed; });
+    ChangedCells = changed;
+}
+
+// One generation as the generation cycle runs it, with an empty painter.
+void AdvanceOneGeneration()
+{
+    ComputeNextGeneration();
+    WalkChangedCells();
+    CommitGeneration();
+}
+
+void BM_Generation(benchmark::State &state)
+{
+    LayStartBoard();
+    int generation = 0;
+    for (auto _ : state) {
+        if (++generation == GenerationsPerRestart) {
+            generation = 0;
+            LayStartBoard();
+        }
+        AdvanceOneGeneration();
+    }
+    state.counters["changed_cells"] = ChangedCells;
+}
+BENCHMARK(BM_Generation);
+
+void BM_ComputeNextGeneration(benchmark::State &state)
+{
+    LayStartBoard();
+    for (auto _ : state) {
+        ComputeNextGeneration();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ComputeNextGeneration);
+
+void BM_ChangedCellWalk(benchmark::State &state)
+{
+    // The walk's cost follows the number of changed cells: take the start
+    // board's first generation.
+    LayStartBoard();
+    ComputeNextGeneration();
+    for (auto _ : state) {
+        WalkChangedCells();
+        benchmark::ClobberMemory();
+    }
+    state.counters["changed_cells"] = ChangedCells;
+}
+BENCHMARK(BM_ChangedCellWalk);
+
+void BM_CommitGeneration(benchmark::State &state)
+{
+    LayStartBoard();
+    ComputeNextGeneration();
+    for (auto _ : state) {
+        CommitGeneration();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CommitGeneration);
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: brevanor_bench [benchmark options] [BOARD_FILE]\n"
+                         "       brevanor_bench --generations N [BOARD_FILE]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], "--generations") == 0) {
+        if (argc < 3 || argc > 4)
+            return Usage();
+        char *end = nullptr;
+        const long generations = std::strtol(argv[2], &end, 10);
+        if (*argv[2] == '\0' || *end != '\0' || generations < 0)
+            return Usage();
+        if (!ReadStartBoard(argc == 4 ? argv[3] : nullptr))
+            return 1;
+        LayStartBoard();
+        for (long i = 0; i < generations; ++i)
+            AdvanceOneGeneration();
+        WriteBoard(stdout);
+        return 0;
+    }
+
+    benchmark::Initialize(&argc, argv);
+    if (argc > 2)
+        return Usage();
+    if (!ReadStartBoard(argc == 2 ? argv[1] : nullptr))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,104 @@
+// The visible generation cycle, timed: the real main window in a real window
+// system, Run clicked at a 0 ms pause, Stop clicked after a few seconds.
+//
+//   brevanor_cycle [--seconds S] [--board-out FILE] [BOARD_FILE]
+//
+// Starts from BOARD_FILE (see BoardFile.h) or else the seeded soup, prints
+// the generations computed, the seconds they took and their rate, and with
+// --board-out writes the final board in the file form. Run it under an X
+// server (QT_QPA_PLATFORM=xcb): scripts/measure-cycle.sh does.
+#include "BoardFile.h"
+#include "BoardView.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+int main(int argc, char **argv)
+{
+    double seconds = 5;
+    const char *boardOut = nullptr;
+    const char *boardIn = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+            seconds = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "--board-out") == 0 && i + 1 < argc) {
+            boardOut = argv[++i];
+        } else if (!boardIn && argv[i][0] != '-') {
+            boardIn = argv[i];
+        } else {
+            std::fprintf(stderr, "usage: brevanor_cycle [--seconds S] [--board-out FILE] [BOARD_FILE]\n");
+            return 2;
+        }
+    }
+    Plane start = {};
+    if (boardIn && !ReadBoardFile(boardIn, start))
+        return 1;
+
+    static int qtArgc = 1;
+    static char *qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        std::fprintf(stderr, "brevanor_cycle: platform %s is not a real window system\n",
+                     qPrintable(QGuiApplication::platformName()));
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                QStringLiteral("DejaVu Sans")});
+    Form1 = new TForm1;
+    Form1->show();
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!Form1->windowHandle()->isExposed() && waiting.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+
+    // The start board, as a reset lays it.
+    if (boardIn)
+        std::memcpy(CurrentPlane, start, sizeof start);
+    else
+        LaySeededSoup();
+    SimulationState.GenerationCount = 0;
+    PaintWholeBoard();
+
+    QTimer::singleShot(static_cast<int>(seconds * 1000), Form1->ButtonStop, &QPushButton::click);
+    // The processor time too: on a busy machine the rate follows the load,
+    // the time the cycle itself costs does not.
+    const auto processorSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) + now.tv_nsec / 1e9;
+    };
+    const double processorBefore = processorSeconds();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    Form1->ButtonRun->click(); // returns when the Stop click has ended the run
+    const double took = elapsed.nsecsElapsed() / 1e9;
+    const double processor = processorSeconds() - processorBefore;
+
+    const int generations = SimulationState.GenerationCount;
+    std::printf("generations %d\nseconds %.3f\ngenerations/s %.0f\nprocessor-seconds %.3f\n", generations, took,
+                generations / took, processor);
+    if (Form1->EditIterations->text() != QString::number(generations)) {
+        std::fprintf(stderr, "brevanor_cycle: the counter box shows %s\n", qPrintable(Form1->EditIterations->text()));
+        return 1;
+    }
+    if (boardOut) {
+        std::FILE *out = std::fopen(boardOut, "w");
+        if (!out)
+            return 1;
+        WriteBoard(out);
+        std::fclose(out);
+    }
+    delete Form1;
+    Form1 = nullptr;
+    return 0;
+}

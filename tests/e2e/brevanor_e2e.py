@@ -1,0 +1,987 @@
+#!/usr/bin/python3
+"""End-to-end tests of the built brevanor executable in a real X server.
+
+Usage: brevanor_e2e.py BREVANOR [unittest options]
+       brevanor_e2e.py BREVANOR --screenshot OUT.png
+
+The driver starts its own Xvfb (on a free display, found by -displayfd) and
+openbox, runs the program on Qt's xcb platform and works it as a user does:
+pointer and keys through the XTEST extension (xdotool for keys), the board
+read back as pixels from the server, the texts of the boxes selected (click,
+ctrl+a) and read as the owner of the X primary selection serves them. Nothing looks inside the program. Every process it starts is ended when
+it is done, also when a test fails, and dies with the driver if the driver is
+killed.
+
+The Life reference, the text pattern and the expected colours are computed
+here, independently of the program's own code.
+"""
+
+import ctypes
+import os
+import random
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+try:
+    from Xlib import X, Xatom, display as xdisplay, error as xerror
+    from Xlib.ext import xtest
+except ImportError:  # pragma: no cover - reported as a failure, not a skip
+    print("python3-xlib is missing: run scripts/setup.sh", file=sys.stderr)
+    print("0 passed, 1 failed")
+    sys.exit(1)
+
+# ---------------------------------------------------------------------------
+# The window as its layout places it (client-area coordinates).
+
+BOARD_LEFT, BOARD_TOP = 16, 16
+BOARD_SIZE = 100  # cells on each edge; the board wraps around
+CELL = 5  # pixels on each edge of a cell
+BOARD_PIXELS = BOARD_SIZE * CELL
+CLIENT_SIZE = (721, 516)
+CAPTION = " Brevanor"
+DEFAULT_TEXT = "abcdefghijklmnopqrstuvwxyz"
+
+
+def centre(left, top, width, height, group=(0, 0)):
+    return (group[0] + left + width // 2, group[1] + top + height // 2)
+
+
+RESET_GROUP = (536, 16)
+CONTROL_GROUP = (536, 216)
+RANDOM = centre(16, 16, 70, 25, RESET_GROUP)
+DEAD = centre(96, 16, 70, 25, RESET_GROUP)
+ALIVE = centre(16, 48, 70, 25, RESET_GROUP)
+CONVERT = centre(16, 120, 153, 25, RESET_GROUP)
+TEXT_BOX = centre(16, 88, 153, 25, RESET_GROUP)
+RUN = centre(14, 16, 70, 25, CONTROL_GROUP)
+STEP = centre(94, 16, 70, 25, CONTROL_GROUP)
+STOP = centre(14, 48, 70, 25, CONTROL_GROUP)
+COUNTER_BOX = centre(104, 50, 49, 21, CONTROL_GROUP)
+SLIDER = (CONTROL_GROUP[0] + 8, CONTROL_GROUP[1] + 84, 153, 29)  # left, top, width, height
+
+# Board colours as the server stores them (blue, green, red) -> one letter.
+COLOURS = {b"\x00\x00\x00": "B", b"\xff\xff\xff": "W", b"\x00\xff\x00": "L", b"\x00\x00\xff": "R"}
+ALIVE_LETTERS = "WL"
+
+TIMEOUT = 10.0  # seconds for anything the program should do at once
+CLICK_HOLD = 0.02  # seconds a button is held, and left before the next input
+
+# ---------------------------------------------------------------------------
+# Independent Life reference. A board is a tuple of 100 rows, each an int
+# whose bit x is the cell in column x (1 alive).
+
+MASK = (1 << BOARD_SIZE) - 1
+
+
+def from_west(row):
+    """Each bit takes the value of its left neighbour, column 0 that of 99."""
+    return ((row << 1) & MASK) | (row >> (BOARD_SIZE - 1))
+
+
+def from_east(row):
+    """Each bit takes the value of its right neighbour, column 99 that of 0."""
+    return (row >> 1) | ((row & 1) << (BOARD_SIZE - 1))
+
+
+def life_step(rows):
+    """One B3/S23 generation on the 100 x 100 torus, 100 cells at a time."""
+    result = []
+    for y in range(BOARD_SIZE):
+        above, here, below = rows[y - 1], rows[y], rows[(y + 1) % BOARD_SIZE]
+        ones = twos = fours = eights = 0
+        for n in (from_west(above), above, from_east(above), from_west(here), from_east(here),
+                  from_west(below), below, from_east(below)):
+            carry = ones & n
+            ones ^= n
+            carry, twos = twos & carry, twos ^ carry
+            carry, fours = fours & carry, fours ^ carry
+            eights |= carry
+        # Count 3 (ones and twos), or count 2 (twos alone) on a live cell.
+        result.append(twos & ~fours & ~eights & (ones | here) & MASK)
+    return tuple(result)
+
+
+def life_step_slow(rows):
+    """The same rule cell by cell, to check the fast one."""
+    alive = lambda x, y: (rows[y % BOARD_SIZE] >> (x % BOARD_SIZE)) & 1
+    result = []
+    for y in range(BOARD_SIZE):
+        row = 0
+        for x in range(BOARD_SIZE):
+            count = sum(alive(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1) if dx or dy)
+            if count == 3 or (count == 2 and alive(x, y)):
+                row |= 1 << x
+        result.append(row)
+    return tuple(result)
+
+
+def life_steps(rows, count):
+    for _ in range(count):
+        rows = life_step(rows)
+    return rows
+
+
+def board_of_cells(cells):
+    rows = [0] * BOARD_SIZE
+    for x, y in cells:
+        rows[y % BOARD_SIZE] |= 1 << (x % BOARD_SIZE)
+    return tuple(rows)
+
+
+def shifted(rows, dx, dy):
+    cells = [(x + dx, y + dy) for y in range(BOARD_SIZE) for x in range(BOARD_SIZE) if (rows[y] >> x) & 1]
+    return board_of_cells(cells)
+
+
+def live_cells(rows, cells):
+    return {(x, y) for x, y in cells if (rows[y] >> x) & 1}
+
+
+def random_board(rng):
+    return tuple(rng.getrandbits(BOARD_SIZE) for _ in range(BOARD_SIZE))
+
+
+GLIDER = [(1, 0), (2, 1), (0, 2), (1, 2), (2, 2)]
+BLINKER = [(0, 0), (0, 1), (0, 2)]
+PENTADECATHLON = [(2, 0), (7, 0), (0, 1), (1, 1), (3, 1), (4, 1), (5, 1), (6, 1), (8, 1), (9, 1),
+                  (2, 2), (7, 2)]
+
+
+def placed(pattern, dx, dy):
+    return [((x + dx) % BOARD_SIZE, (y + dy) % BOARD_SIZE) for x, y in pattern]
+
+
+# ---------------------------------------------------------------------------
+# Expected colours of a text conversion, as rows of letters.
+
+def text_pattern(text):
+    """Cells in reading order, seven low bits per character, least significant
+    first, the text repeated until every cell is written; the first pass in
+    lime (set) and red (clear), later passes in white and black."""
+    colours = [None] * (BOARD_SIZE * BOARD_SIZE)
+    cursor, first = 0, True
+    codes = [ord(c) for c in text]
+    while cursor < len(colours):
+        for code in codes:
+            for bit in range(7):
+                on = (code >> bit) & 1
+                if cursor < len(colours):
+                    colours[cursor] = ("L" if on else "R") if first else ("W" if on else "B")
+                cursor += 1
+        first = False
+    return tuple("".join(colours[y * BOARD_SIZE:(y + 1) * BOARD_SIZE]) for y in range(BOARD_SIZE))
+
+
+def letters_of(rows):
+    return tuple("".join("W" if (row >> x) & 1 else "B" for x in range(BOARD_SIZE)) for row in rows)
+
+
+def rows_of(letters):
+    """Alive bits of a picture in board letters (None if a cell is unreadable)."""
+    result = []
+    for line in letters:
+        if "?" in line:
+            return None
+        row = 0
+        for x, letter in enumerate(line):
+            if letter in ALIVE_LETTERS:
+                row |= 1 << x
+        result.append(row)
+    return tuple(result)
+
+
+def describe_difference(actual, expected, limit=8):
+    if actual is None:
+        return "board not readable"
+    cells = [(x, y, actual[y][x], expected[y][x]) for y in range(BOARD_SIZE) for x in range(BOARD_SIZE)
+             if actual[y][x] != expected[y][x]]
+    shown = ", ".join(f"({x},{y}) {a} not {e}" for x, y, a, e in cells[:limit])
+    return f"{len(cells)} cells differ: {shown}{' ...' if len(cells) > limit else ''}"
+
+
+def wait_until(condition, timeout=TIMEOUT, interval=0.02):
+    """Polls condition() until it returns a true value, which is returned; None on time-out."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(interval)
+
+
+# ---------------------------------------------------------------------------
+# Processes
+
+def _die_with_parent():
+    # PR_SET_PDEATHSIG: a killed driver leaves no Xvfb, openbox or program behind.
+    ctypes.CDLL(None).prctl(1, signal.SIGTERM)
+
+
+def start_process(args, env, log, pass_fds=()):
+    return subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                            preexec_fn=_die_with_parent, pass_fds=pass_fds)
+
+
+def end_process(process, timeout=5.0):
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+class XServer:
+    """Xvfb on a free display, with openbox, and the driver's own connection."""
+
+    def __init__(self, window_manager=True):
+        self.processes = []
+        self.scratch = tempfile.mkdtemp(prefix="brevanor-e2e-")
+        os.chmod(self.scratch, 0o700)
+        self.log = open(os.path.join(self.scratch, "log.txt"), "w+")
+        try:
+            self._start(window_manager)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, window_manager):
+        read_end, write_end = os.pipe()
+        xvfb = start_process(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                              "-nolisten", "tcp"], os.environ.copy(), self.log, pass_fds=(write_end,))
+        self.processes.append(xvfb)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + TIMEOUT
+        while not number.endswith(b"\n"):
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or not select.select([read_end], [], [], remaining)[0]:
+                raise RuntimeError("Xvfb did not report its display")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb ended before reporting its display")
+            number += chunk
+        os.close(read_end)
+        self.name = ":" + number.decode().strip()
+        self.env = {key: value for key, value in os.environ.items() if not key.startswith("QT_")}
+        self.env.update(DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.scratch)
+        self.env.pop("XAUTHORITY", None)
+        self.display = xdisplay.Display(self.name)
+        self.root = self.display.screen().root
+        self.atom = self.display.intern_atom
+        if window_manager:
+            self.processes.append(start_process(["openbox", "--sm-disable"], self.env, self.log))
+            check = self.atom("_NET_SUPPORTING_WM_CHECK")
+            if not wait_until(lambda: self.root.get_full_property(check, X.AnyPropertyType)):
+                raise RuntimeError("openbox did not start")
+        # The driver's own window: it owns the selection between readings and
+        # receives the text the program hands over.
+        self.helper = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        self.display.sync()
+
+    def close(self):
+        if os.environ.get("BREVANOR_E2E_LOG"):
+            self.log.flush()
+            self.log.seek(0)
+            sys.stderr.write(self.log.read())
+        for process in reversed(self.processes):
+            end_process(process)
+        self.processes.clear()
+        self.log.close()
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
+    def run(self, *args, check=True):
+        return subprocess.run(list(args), env=self.env, check=check, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=TIMEOUT, text=True)
+
+    # -- reading the screen ------------------------------------------------
+
+    def grab(self, x, y, width, height):
+        """Pixels of a screen area, 4 bytes each (blue, green, red, pad)."""
+        return self.root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
+
+    # -- input -----------------------------------------------------------
+
+    def move_pointer(self, x, y):
+        xtest.fake_input(self.display, X.MotionNotify, x=x, y=y)
+        self.display.sync()
+        # While a window manager's grab freezes the pointer, a move waits in
+        # the server: press only once the pointer is where it should be.
+        at = lambda: (lambda p: (p.root_x, p.root_y) == (x, y))(self.root.query_pointer())
+        if not wait_until(at, interval=0.002):
+            raise AssertionError(f"the pointer did not reach ({x}, {y})")
+
+    def press(self, button):
+        xtest.fake_input(self.display, X.ButtonPress, button)
+        self.display.sync()
+
+    def release(self, button):
+        xtest.fake_input(self.display, X.ButtonRelease, button)
+        self.display.sync()
+
+    def keys(self, *keys, repeat=1):
+        self.run("xdotool", "key", "--repeat", str(repeat), "--delay", "5", *keys)
+
+    def type_text(self, text):
+        self.run("xdotool", "type", "--delay", "5", text)
+
+
+class Brevanor:
+    """One run of the program in the test server, seen from outside."""
+
+    def __init__(self, server, executable, *args):
+        self.server = server
+        self.process = start_process([executable, *args], server.env, server.log)
+        self.window = wait_until(self._find_window)
+        if self.window is None:
+            self.end()
+            raise AssertionError("the main window did not appear")
+
+    def _find_window(self):
+        server = self.server
+        pid_atom = server.atom("_NET_WM_PID")
+
+        def walk(window, depth):
+            try:
+                pid = window.get_full_property(pid_atom, Xatom.CARDINAL)
+                if pid and pid.value[0] == self.process.pid:
+                    geometry = window.get_geometry()
+                    if window.get_attributes().map_state == X.IsViewable and geometry.width > 1:
+                        return window
+                if depth < 3:
+                    for child in window.query_tree().children:
+                        found = walk(child, depth + 1)
+                        if found:
+                            return found
+            except xerror.XError:
+                pass
+            return None
+
+        return walk(server.root, 0)
+
+    def end(self):
+        end_process(self.process)
+
+    # -- window facts ------------------------------------------------------
+
+    def caption(self):
+        value = self.window.get_full_property(self.server.atom("_NET_WM_NAME"), self.server.atom("UTF8_STRING"))
+        return value.value.decode() if value else None
+
+    def origin(self):
+        """The client area's top-left corner on the screen."""
+        position = self.server.root.translate_coords(self.window, 0, 0)
+        return position.x, position.y
+
+    def size(self):
+        geometry = self.window.get_geometry()
+        return geometry.width, geometry.height
+
+    def viewable(self):
+        try:
+            return self.window.get_attributes().map_state == X.IsViewable
+        except xerror.XError:
+            return False
+
+    # -- the board ---------------------------------------------------------
+
+    def board(self):
+        """The drawing area as 100 strings of letters (B, W, L, R), one per
+        row; a cell that is not one uniform board colour reads '?'."""
+        left, top = self.origin()
+        data = self.server.grab(left + BOARD_LEFT, top + BOARD_TOP, BOARD_PIXELS, BOARD_PIXELS)
+        stride = BOARD_PIXELS * 4
+        width = CELL * 4
+        rows = []
+        for y in range(BOARD_SIZE):
+            base = y * CELL * stride
+            lines = [data[base + i * stride: base + (i + 1) * stride] for i in range(CELL)]
+            letters = []
+            for x in range(BOARD_SIZE):
+                segment = lines[0][x * width:(x + 1) * width]
+                uniform = segment == segment[:4] * CELL and all(
+                    line[x * width:(x + 1) * width] == segment for line in lines[1:])
+                letters.append(COLOURS.get(segment[:3], "?") if uniform else "?")
+            rows.append("".join(letters))
+        return tuple(rows)
+
+    def board_rows(self):
+        return rows_of(self.board())
+
+    def pixel(self, x, y):
+        left, top = self.origin()
+        data = self.server.grab(left + x, top + y, 1, 1)
+        return data[2], data[1], data[0]
+
+    def wait_board(self, expected, timeout=TIMEOUT):
+        """Waits until the board shows the expected letters; returns the last board read."""
+        last = [None]
+
+        def shows():
+            last[0] = self.board()
+            return last[0] == expected
+
+        wait_until(shows, timeout)
+        return last[0]
+
+    def wait_changed_board(self, before, timeout=TIMEOUT):
+        """Waits until the board reads fully and differs from before; returns it (None on time-out)."""
+        def changed():
+            board = self.board()
+            return board if board != before and rows_of(board) is not None else None
+
+        return wait_until(changed, timeout)
+
+    # -- input -------------------------------------------------------------
+
+    def move_to(self, x, y):
+        left, top = self.origin()
+        self.server.move_pointer(left + x, top + y)
+
+    def click(self, point, button=1):
+        self.move_to(*point)
+        self.server.press(button)
+        time.sleep(CLICK_HOLD)
+        self.server.release(button)
+        time.sleep(CLICK_HOLD)
+
+    def focus(self):
+        """Makes sure that keys go to the window: the window manager gives it
+        the focus on a click, a moment after the click."""
+        focused = lambda: self.server.display.get_input_focus().focus == self.window
+        if not focused():
+            self.click((CLIENT_SIZE[0] - 2, CLIENT_SIZE[1] - 2))  # an empty spot
+            if not wait_until(focused):
+                raise AssertionError("the window did not take the keyboard focus")
+
+    def double_click(self, point):
+        # Apart from any earlier click by more than the double-click time.
+        time.sleep(0.5)
+        for _ in range(2):
+            self.click(point)
+
+    def press_board_pixel(self, x, y, button=1):
+        self.click((BOARD_LEFT + x, BOARD_TOP + y), button)
+
+    def drag(self, start, end, steps=12):
+        self.move_to(*start)
+        self.server.press(1)
+        for i in range(1, steps + 1):
+            self.move_to(start[0] + (end[0] - start[0]) * i // steps, start[1] + (end[1] - start[1]) * i // steps)
+            time.sleep(0.01)
+        self.server.release(1)
+
+    # -- texts through the X selection ---------------------------------------
+
+    def read_text(self, point):
+        """Clicks into the box at point and selects all its text; returns the
+        text that the program then serves as the owner of the X selection.
+
+        The primary selection, which a select-all sets at once, serves also
+        while generations run: each generation rewrites the counter box and
+        drops its selection, so a ctrl+c a moment later finds nothing to copy."""
+        server = self.server
+        selection = server.atom("PRIMARY")
+        server.helper.set_selection_owner(selection, X.CurrentTime)
+        server.display.sync()
+        self.focus()
+        self.click(point)
+        server.keys("ctrl+a")
+        if not wait_until(lambda: server.display.get_selection_owner(selection) not in (server.helper, X.NONE)):
+            raise AssertionError("no text was selected")
+        target = server.atom("UTF8_STRING")
+        into = server.atom("BREVANOR_E2E_TEXT")
+        server.helper.convert_selection(selection, target, into, X.CurrentTime)
+        server.display.flush()
+
+        def answered():
+            while server.display.pending_events():
+                event = server.display.next_event()
+                if event.type == X.SelectionNotify and event.requestor == server.helper:
+                    return event
+            return None
+
+        event = wait_until(answered, interval=0.005)
+        if event is None or event.property == X.NONE:
+            raise AssertionError("the selection's owner did not hand over the text")
+        value = server.helper.get_full_property(into, X.AnyPropertyType)
+        server.helper.delete_property(into)
+        return value.value.decode("utf-8") if value else ""
+
+    def counter(self):
+        return self.read_text(COUNTER_BOX)
+
+    def count(self):
+        return int(self.counter())
+
+    def set_text(self, text):
+        self.focus()
+        self.click(TEXT_BOX)
+        self.server.keys("ctrl+a", "BackSpace")
+        if text:
+            self.server.type_text(text)
+
+    def slider_keys(self, *keys, repeat=1):
+        # The slider follows the counter box in the tab order.
+        self.focus()
+        self.click(COUNTER_BOX)
+        self.server.keys("Tab")
+        self.server.keys(*keys, repeat=repeat)
+
+    # -- closing -----------------------------------------------------------
+
+    def close_box(self):
+        self.server.run("wmctrl", "-i", "-c", hex(self.window.id))
+
+    def exit_code(self, timeout=TIMEOUT):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+
+# ---------------------------------------------------------------------------
+# The tests
+
+EXECUTABLE = None
+SERVER = None
+
+
+class ProgramTest(unittest.TestCase):
+    """Each test gets a program of its own, ended afterwards whatever happens."""
+
+    def setUp(self):
+        self.app = self.start()
+
+    def start(self, *args):
+        app = Brevanor(SERVER, EXECUTABLE, *args)
+        self.addCleanup(app.end)
+        # Before its first paint the window shows black; the random board
+        # is there once the cells read black and white and stay so.
+        def painted():
+            first = app.board()
+            if rows_of(first) is None or "W" not in "".join(first):
+                return False
+            time.sleep(0.1)
+            return app.board() == first
+
+        self.assertTrue(wait_until(painted), "the random board was not painted")
+        return app
+
+    def assertBoard(self, expected, timeout=TIMEOUT, message=""):
+        shown = self.app.wait_board(expected, timeout)
+        if shown != expected:
+            self.fail(f"{message}: {describe_difference(shown, expected)}")
+
+    def lay_cells(self, cells):
+        """Clears the board and toggles the cells on by clicking them."""
+        self.app.click(DEAD)
+        self.assertBoard(letters_of(board_of_cells([])), message="Dead")
+        for x, y in cells:
+            # Each press in a different place of its cell.
+            self.app.press_board_pixel(x * CELL + (x + y) % CELL, y * CELL + (x * 3 + y) % CELL)
+        board = board_of_cells(cells)
+        self.assertBoard(letters_of(board), message="laid by clicking")
+        return board
+
+    def step_and_check(self, before, generation):
+        expected = life_step(before)
+        self.app.click(STEP)
+        self.assertBoard(letters_of(expected), message=f"generation {generation}")
+        self.assertEqual(self.app.counter(), str(generation))
+        return expected
+
+    def run_and_stop(self, start, run_for, counted=0):
+        """Runs for a while from a known board, shown after counted
+        generations, stops, and checks the board against the reference."""
+        self.app.click(RUN)
+        time.sleep(run_for)
+        self.app.click(STOP)
+        # The selection is made after the Stop click, in the same pass or later.
+        count = self.app.count()
+        board = self.app.board()
+        self.assertGreater(count, counted + 1, "the run computed generations")
+        expected = letters_of(life_steps(start, count - counted))
+        if board != expected:
+            self.fail(f"after {count} generations: {describe_difference(board, expected)}")
+        # Nothing goes on after Stop.
+        time.sleep(0.3)
+        self.assertEqual(self.app.count(), count)
+        self.assertEqual(self.app.board(), board)
+        return count
+
+
+class LifeReference(unittest.TestCase):
+    """The reference itself, before anything is compared with it."""
+
+    def test_fast_rule_matches_cell_by_cell_rule(self):
+        rng = random.Random(5)
+        board = random_board(rng)
+        for _ in range(3):
+            self.assertEqual(life_step(board), life_step_slow(board))
+            board = life_step(board)
+
+    def test_known_patterns(self):
+        corners = board_of_cells([(0, 0), (99, 0), (0, 99), (99, 99)])
+        self.assertEqual(life_step(corners), corners)
+        glider = board_of_cells(placed(GLIDER, 97, 97))
+        self.assertEqual(life_steps(glider, 4), shifted(glider, 1, 1))
+        self.assertEqual(life_steps(glider, 400), glider)
+        blinker = board_of_cells(placed(BLINKER, 0, 98))
+        self.assertEqual(life_step(blinker), board_of_cells([(99, 99), (0, 99), (1, 99)]))
+        self.assertEqual(life_steps(blinker, 2), blinker)
+        row = board_of_cells(placed(PENTADECATHLON, 40, 50))
+        phases = [row]
+        for _ in range(15):
+            phases.append(life_step(phases[-1]))
+        self.assertEqual(phases[15], row)
+        self.assertNotIn(row, phases[1:15])
+        self.assertEqual(life_step(board_of_cells([(x, y) for x in range(100) for y in range(100)])),
+                         board_of_cells([]))
+
+    def test_text_pattern(self):
+        pattern = text_pattern(DEFAULT_TEXT)
+        flat = "".join(pattern)
+        self.assertEqual(flat[:7], "LRRRRLL")  # "a", least significant bit first
+        self.assertTrue(set(flat[:182]) <= {"L", "R"} and set(flat[182:]) <= {"W", "B"})
+        self.assertEqual(flat[-1], "W")  # bit 3 of "y"
+
+
+class StartUp(ProgramTest):
+
+    def test_window_board_counter_and_text(self):
+        app = self.app
+        self.assertEqual(app.caption(), CAPTION)
+        self.assertEqual(app.size(), CLIENT_SIZE)
+        letters = app.board()
+        alive = sum(row.count("W") for row in letters)
+        self.assertTrue(set("".join(letters)) <= {"B", "W"}, "only black and white 5 x 5 cells")
+        self.assertTrue(3000 < alive < 7000, f"a random board, not {alive} live cells")
+        # The board lies exactly at (16, 16): the pixels around it are the window's.
+        board_colours = {(0, 0, 0), (255, 255, 255), (0, 255, 0), (255, 0, 0)}
+        for x, y in ((15, 16), (15, 515), (516, 16), (516, 515), (16, 15), (515, 15)):
+            self.assertNotIn(app.pixel(x, y), board_colours, f"pixel ({x}, {y})")
+        self.assertEqual(app.counter(), " 0")
+        self.assertEqual(app.read_text(TEXT_BOX), DEFAULT_TEXT)
+
+
+class Resets(ProgramTest):
+
+    def test_dead_alive_random_keep_the_counter(self):
+        app = self.app
+        app.click(STEP)
+        self.assertEqual(app.counter(), "1")
+        app.click(DEAD)
+        self.assertBoard(tuple("B" * 100 for _ in range(100)), message="Dead")
+        self.assertEqual(app.counter(), "1")
+        app.click(ALIVE)
+        self.assertBoard(tuple("W" * 100 for _ in range(100)), message="Alive")
+        self.assertEqual(app.counter(), "1")
+        app.click(RANDOM)
+        first = app.wait_changed_board(tuple("W" * 100 for _ in range(100)))
+        self.assertIsNotNone(first, "Random lays a board")
+        alive = sum(row.count("W") for row in first)
+        self.assertTrue(3000 < alive < 7000, f"a random board, not {alive} live cells")
+        app.click(RANDOM)
+        self.assertIsNotNone(app.wait_changed_board(first), "a second Random lays another board")
+        self.assertEqual(app.counter(), "1")
+        # A reset starts the count again.
+        app.click(STEP)
+        self.assertEqual(app.counter(), "1")
+
+    def test_presses_toggle_the_cell_under_the_pointer(self):
+        app = self.app
+        app.click(DEAD)
+        dead = letters_of(board_of_cells([]))
+        self.assertBoard(dead, message="Dead")
+        # Pixel -> cell at the edges of cells and of the board, any button.
+        presses = [((0, 0), (0, 0), 1), ((4, 499), (0, 99), 1), ((499, 5), (99, 1), 3), ((5, 9), (1, 1), 2),
+                   ((499, 499), (99, 99), 1), ((250, 4), (50, 0), 1)]
+        for pixel, _, button in presses:
+            app.press_board_pixel(*pixel, button=button)
+        toggled = letters_of(board_of_cells([cell for _, cell, _ in presses]))
+        self.assertBoard(toggled, message="single presses")
+        # A second press toggles back.
+        app.press_board_pixel(4, 499, button=3)
+        app.press_board_pixel(499, 9, button=1)
+        toggled = letters_of(board_of_cells([cell for _, cell, _ in presses if cell not in ((0, 99), (99, 1))]))
+        self.assertBoard(toggled, message="second presses")
+        # A double click is two presses: the cell ends as it was.
+        app.double_click((BOARD_LEFT + 252, BOARD_TOP + 252))  # cell (50, 50), dead
+        app.double_click((BOARD_LEFT + 1, BOARD_TOP + 1))  # cell (0, 0), alive
+        self.assertEqual(app.counter(), " 0", "a toggle leaves the counter alone")
+        shown = app.board()
+        if shown != toggled:
+            self.fail(f"double clicks leave their cells as they were: {describe_difference(shown, toggled)}")
+        app.press_board_pixel(252, 252)
+        toggled = letters_of(board_of_cells([cell for _, cell, _ in presses if cell not in ((0, 99), (99, 1))]
+                                            + [(50, 50)]))
+        self.assertBoard(toggled, message="a press after the double click")
+
+
+class Generations(ProgramTest):
+
+    def test_step_on_random_boards(self):
+        app = self.app
+        board = app.board_rows()
+        for trial in range(2):
+            if trial:
+                app.click(RANDOM)
+                board = rows_of(app.wait_changed_board(letters_of(board)))
+                self.assertIsNotNone(board, "Random lays a new board")
+            board = self.step_and_check(board, 1)
+            board = self.step_and_check(board, 2)
+
+    def test_run_and_stop_on_a_random_board(self):
+        app = self.app
+        board = self.step_and_check(app.board_rows(), 1)
+        # The wait keeps the reference's work small on a busy machine.
+        self.run_and_stop(board, 0.25, counted=1)
+
+    def test_known_patterns_laid_by_clicking(self):
+        cells = placed(GLIDER, 97, 97) + placed(BLINKER, 50, 99) + placed(PENTADECATHLON, 30, 50)
+        start = self.lay_cells(cells)
+        board = start
+        for generation in range(1, 16):
+            board = self.step_and_check(board, generation)
+            if generation % 4 == 0:
+                moved = generation // 4
+                corner = [(x % BOARD_SIZE, y % BOARD_SIZE) for x in range(95, 106) for y in range(95, 106)]
+                self.assertEqual(live_cells(board, corner), set(placed(GLIDER, 97 + moved, 97 + moved)),
+                                 f"the glider moved diagonally by {moved}")
+        # The pentadecathlon is back after 15 generations; the blinker is horizontal.
+        for y in range(45, 56):
+            self.assertEqual((board[y] >> 20) & 0x3FFFFF, (start[y] >> 20) & 0x3FFFFF, f"row {y}")
+        self.assertEqual(board[0] & (0b111 << 49), 0b111 << 49, "the blinker lies across row 0")
+        self.run_and_stop(board, 0.2, counted=15)
+
+    def test_run_goes_on_until_stop_and_step_ends_it(self):
+        app = self.app
+        app.click(DEAD)
+        app.click(RUN)
+        counted = wait_until(lambda: (lambda n: n if n > 20 else None)(app.count()))
+        self.assertIsNotNone(counted, "the counter advances during a run")
+        app.click(RUN)  # a Run during a run goes on
+        self.assertGreater(app.count(), counted)
+        app.click(STEP)  # ends the run
+        stopped = app.count()
+        time.sleep(0.3)
+        self.assertEqual(app.count(), stopped)
+
+
+class Slider(ProgramTest):
+
+    def assertPause(self, pause_ms, what, seconds=2.0):
+        """The counter advances as the pause allows: with a pause, at most one
+        generation per pause (give or take the reading at each end), and not
+        much less; without, fast."""
+        first, started = self.app.count(), time.monotonic()
+        time.sleep(seconds)
+        last, ended = self.app.count(), time.monotonic()
+        generations, elapsed = last - first, ended - started
+        if pause_ms == 0:
+            low, high = 20 * elapsed, float("inf")
+        else:
+            low = elapsed * 1000 / (pause_ms * 1.5 + 20) - 2
+            high = elapsed * 1000 / pause_ms + 2
+        self.assertTrue(low <= generations <= high,
+                        f"{what}: {generations} generations in {elapsed:.2f} s, not within {low:.0f}..{high:.0f}")
+
+    def test_keyboard_and_mouse_set_the_pause(self):
+        app = self.app
+        app.click(DEAD)
+        app.click(RUN)
+        self.assertPause(0, "at start")
+        app.slider_keys("End")
+        time.sleep(0.3)  # the key lands after the pause under way
+        self.assertPause(200, "End")
+        app.slider_keys("Home")
+        app.slider_keys("Right", repeat=20)
+        app.slider_keys("Prior", repeat=15)  # page steps of 2
+        time.sleep(0.3)
+        self.assertPause(50, "arrow and page keys")
+        app.slider_keys("Home")
+        self.assertPause(0, "Home")
+        # The handle at 0 lies at the left end: drag it past the right end.
+        left, top, width, height = SLIDER
+        app.drag((left + 7, top + 10), (left + width + 40, top + 10))
+        time.sleep(0.3)
+        self.assertPause(200, "dragged to the right end")
+        # A click on the groove left of the handle moves it by a page step.
+        app.click((left + width // 2, top + 10))
+        time.sleep(0.3)
+        self.assertPause(198, "a click on the groove")
+        app.slider_keys("Home")
+        app.click(STOP)
+
+
+class TextConversion(ProgramTest):
+
+    def test_default_text_then_step_keeps_unchanged_colours(self):
+        app = self.app
+        app.click(STEP)
+        app.click(CONVERT)
+        expected = text_pattern(DEFAULT_TEXT)
+        self.assertBoard(expected, message="default text")
+        self.assertEqual(app.counter(), "1", "the conversion leaves the counter box alone")
+        # A generation repaints only what changes: lime and red stay elsewhere.
+        before = rows_of(expected)
+        after = life_step(before)
+        step = tuple("".join(
+            expected[y][x] if ((before[y] ^ after[y]) >> x) & 1 == 0 else ("W" if (after[y] >> x) & 1 else "B")
+            for x in range(BOARD_SIZE)) for y in range(BOARD_SIZE))
+        app.click(STEP)
+        self.assertBoard(step, message="one generation after the conversion")
+        self.assertEqual(app.counter(), "1", "the conversion set the count back to 0")
+
+    def test_typed_texts_and_an_expose(self):
+        app = self.app
+        for text in ("Hi!", "Brevanor, a game of life"):
+            app.set_text(text)
+            self.assertEqual(app.read_text(TEXT_BOX), text)
+            app.click(CONVERT)
+            self.assertBoard(text_pattern(text), message=repr(text))
+        # An empty box does nothing, not even the clear: the generation shown
+        # stays, which a conversion of the last text would replace.
+        app.click(STEP)
+        stepped = app.wait_changed_board(text_pattern("Brevanor, a game of life"))
+        self.assertIsNotNone(stepped)
+        app.set_text("")
+        app.click(CONVERT)
+        self.assertEqual(app.counter(), "1")  # read after the click is handled
+        shown = app.board()
+        if shown != stepped:
+            self.fail(f"an empty text changes nothing: {describe_difference(shown, stepped)}")
+        pattern = stepped
+        # Another window over the middle of the board, taken away again: the
+        # uncovered part makes the whole board repaint from the cells.
+        server = SERVER
+        left, top = app.origin()
+        cover = server.root.create_window(left + BOARD_LEFT + 200, top + BOARD_TOP + 200, 100, 100, 0,
+                                          X.CopyFromParent, background_pixel=0x0000FF, override_redirect=True)
+        cover.map()
+        server.display.sync()
+        try:
+            blue = wait_until(lambda: app.pixel(BOARD_LEFT + 250, BOARD_TOP + 250) == (0, 0, 255))
+            self.assertTrue(blue, "the covering window shows")
+        finally:
+            cover.unmap()
+            cover.destroy()
+            server.display.sync()
+        plain = letters_of(rows_of(pattern))
+        self.assertBoard(plain, message="after the expose")
+
+
+class Closing(ProgramTest):
+
+    def test_close_during_a_run_then_stop(self):
+        app = self.app
+        app.click(RUN)
+        self.assertIsNotNone(wait_until(lambda: app.count() > 0))
+        app.close_box()
+        time.sleep(0.5)
+        self.assertIsNone(app.process.poll(), "the program goes on")
+        self.assertTrue(app.viewable(), "the window stays")
+        first = app.count()
+        self.assertIsNotNone(wait_until(lambda: app.count() > first + 10), "the run goes on")
+        before = app.board()
+        app.click(RANDOM)  # and the window is usable
+        self.assertIsNotNone(app.wait_changed_board(before))
+        app.click(STOP)
+        self.assertEqual(app.exit_code(), 0)
+
+    def test_close_idle(self):
+        self.app.close_box()
+        self.assertEqual(self.app.exit_code(), 0)
+
+
+class CommandLine(ProgramTest):
+
+    STRAY = ["-platform", "bogus", "-style", "windows", "-reverse", "-display", ":99", "--foo",
+             "-stylesheet", "x.qss", "-geometry", "10x10", "-title", "x", "-qwindowgeometry", "10x10+0+0"]
+
+    def test_stray_options_change_nothing(self):
+        plain = (self.app.caption(), self.app.size(), self.app.origin(), self.app.pixel(10, 10))
+        self.app.close_box()
+        self.assertEqual(self.app.exit_code(), 0)
+        app = self.app = self.start(*self.STRAY)
+        self.assertEqual((app.caption(), app.size(), app.origin(), app.pixel(10, 10)), plain)
+        app.click(DEAD)
+        self.assertBoard(letters_of(board_of_cells([])), message="Dead")
+        for x, y in ((15, 16), (516, 515), (16, 15)):
+            self.assertNotEqual(app.pixel(x, y), (0, 0, 0), f"pixel ({x}, {y}) lies outside the board")
+        self.assertEqual(app.read_text(TEXT_BOX), DEFAULT_TEXT)
+        app.close_box()
+        self.assertEqual(app.exit_code(), 0)
+
+
+# ---------------------------------------------------------------------------
+
+class CountingResult(unittest.TextTestResult):
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.passed = 0
+
+    def addSuccess(self, test):
+        super().addSuccess(test)
+        self.passed += 1
+
+
+def screenshot(out):
+    app = Brevanor(SERVER, EXECUTABLE)
+    try:
+        wait_until(lambda: app.board_rows())
+        app.click(CONVERT)
+        if app.wait_board(text_pattern(DEFAULT_TEXT)) != text_pattern(DEFAULT_TEXT):
+            raise RuntimeError("the text conversion did not show")
+        SERVER.move_pointer(1279, 1023)  # keep the pointer out of the picture
+        SERVER.run("import", "-window", hex(app.window.id), out)
+    finally:
+        app.end()
+
+
+def main():
+    global EXECUTABLE, SERVER
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    EXECUTABLE = os.path.abspath(sys.argv[1])
+    rest = sys.argv[2:]
+    SERVER = XServer()
+    try:
+        if rest[:1] == ["--screenshot"]:
+            screenshot(os.path.abspath(rest[1]))
+            return 0
+        loader = unittest.TestLoader()
+        suite = loader.loadTestsFromNames(rest, sys.modules[__name__]) if rest else \
+            loader.loadTestsFromModule(sys.modules[__name__])
+        result = unittest.TextTestRunner(verbosity=2, resultclass=CountingResult).run(suite)
+        failed = len(result.failures) + len(result.errors) + len(result.unexpectedSuccesses)
+        print(f"{result.passed} passed, {failed} failed")
+        return 0 if failed == 0 and result.testsRun > 0 else 1
+    finally:
+        SERVER.close()
+
+
+def interrupt(*_):
+    # unittest records most exceptions and goes on; it lets this one through.
+    raise KeyboardInterrupt
+
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, interrupt)
+    try:
+        sys.exit(main())
+    except KeyboardInterrupt:
+        print("interrupted", file=sys.stderr)
+        sys.exit(1)
