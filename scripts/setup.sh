@@ -12,6 +12,8 @@ packages=(
     fonts-liberation
     # tests in a real X window
     xvfb xauth openbox xdotool x11-utils wmctrl imagemagick python3 python3-xlib
+    # the Debian package (dpkg-shlibdeps) and the checks of the desktop files
+    dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

@@ -1,5 +1,6 @@
 // Process entry: the application object, the main window and the event loop,
 // inside one exception guard. The exit code is 0 whatever happens.
+#include "ApplicationIdentity.h"
 #include "ExceptionReport.h"
 #include "Unit1.h"
 
@@ -16,6 +17,7 @@ int main(int, char **argv)
     std::unique_ptr<QApplication> application;
     ReportExceptions([&] {
         application = std::make_unique<QApplication>(qtArgc, qtArgv);
+        SetApplicationIdentity();
         // The layout's font, or the nearest one with its metrics.
         QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                    {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
