@@ -12,8 +12,10 @@ packages=(
     fonts-liberation
     # tests in a real X window
     xvfb xauth openbox xdotool x11-utils wmctrl imagemagick python3 python3-xlib
-    # fuzzing (clang's libFuzzer) and memory checks
-    clang libclang-rt-14-dev valgrind
+    # the Debian package (dpkg-shlibdeps) and the checks of the desktop files
+    dpkg-dev desktop-file-utils appstream
+    # fuzzing (clang's libFuzzer)
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "Entry.h"
 
+#include "ApplicationIdentity.h"
 #include "ExceptionReport.h"
 #include "Unit1.h"
 
@@ -19,6 +20,7 @@ int RunBrevanor(char *programName, const std::function<void()> &afterShow)
     std::unique_ptr<QApplication> application;
     ReportExceptions([&] {
         application = std::make_unique<QApplication>(qtArgc, qtArgv);
+        SetApplicationIdentity();
         // The layout's font, or the nearest one with its metrics.
         QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                    {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),

@@ -4,11 +4,17 @@
 // The image is painted by the board view (BoardView.h) and pushed to the
 // screen synchronously, so a painted cell is visible before the painter's
 // caller goes on. The widget draws nothing of its own.
+//
+// On a scaled screen the image holds device pixels, drawn 1:1, so cells stay
+// sharp single-colour rectangles: cell x spans the device columns
+// round(5x * ratio) to round(5(x + 1) * ratio) - 1, and rows likewise. At a
+// fractional ratio neighbouring cells may differ by one device pixel.
 #pragma once
 
 #include <QImage>
 #include <QRect>
 #include <QWidget>
+#include <array>
 
 class BoardWidget : public QWidget
 {
@@ -17,8 +23,8 @@ class BoardWidget : public QWidget
 public:
     explicit BoardWidget(QWidget *parent = nullptr);
 
-    // Fills the 25 pixels of cell (x, y), 0 <= x, y < 100, in the image; shown
-    // at the next flush().
+    // Fills the device pixels of cell (x, y), 0 <= x, y < 100, in the image;
+    // shown at the next flush().
     void fillCell(int x, int y, QRgb colour);
 
     // Puts every cell filled since the last flush on screen now, painting
@@ -34,11 +40,24 @@ signals:
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    // Rebuilds the image for the widget's current device pixel ratio; true
+    // if it changed, and the image is then all black.
+    bool matchDevicePixelRatio();
+
+    // The pixel, along one axis, that a press at logical position reports:
+    // its floor, or on a scaled screen a pixel of the cell painted there.
+    int pixelUnder(qreal logical) const;
+
     QImage Image;
     QRect Dirty;
+    // Edge[i]: the first device pixel of cell column (or row) i; Edge[100]
+    // is the image's side.
+    std::array<int, 101> Edge{};
+    bool Painting = false;
 };

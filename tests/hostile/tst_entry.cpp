@@ -88,7 +88,7 @@ private slots:
     {
         QFETCH(bool, standard);
         QFETCH(QString, message);
-        QString reportTitle, reportText;
+        QString applicationName, reportTitle, reportText;
         QMessageBox::Icon reportIcon = QMessageBox::NoIcon;
         int reports = 0;
 
@@ -97,6 +97,7 @@ private slots:
                 for (QWidget *widget : QApplication::topLevelWidgets()) {
                     if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible()) {
                         ++reports;
+                        applicationName = QGuiApplication::applicationDisplayName();
                         reportTitle = box->windowTitle();
                         reportText = box->text();
                         reportIcon = box->icon();
@@ -111,7 +112,8 @@ private slots:
 
         QCOMPARE(exitCode, 0);
         QCOMPARE(reports, 1);
-        QCOMPARE(reportTitle, QStringLiteral("brevanor"));
+        QVERIFY(!applicationName.isEmpty());
+        QCOMPARE(reportTitle, applicationName);
         QCOMPARE(reportText, message);
         QCOMPARE(reportIcon, QMessageBox::Critical);
         QVERIFY(!Form1);

@@ -1,0 +1,138 @@
+// What assistive technology reads of the window: every control's accessible
+// name and description, and the order in which Tab reaches them. Also the
+// application's identity that desktops read: name, version, icon, id.
+#include "ApplicationIdentity.h"
+#include "Unit1.h"
+
+#include <QAccessible>
+#include <QIcon>
+#include <QtTest>
+
+namespace {
+
+QAccessibleInterface *AccessibleOf(const QString &name)
+{
+    auto *control = Form1->findChild<QWidget *>(name);
+    return control ? QAccessible::queryAccessibleInterface(control) : nullptr;
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Every warning fails, except the offscreen platform's note that it
+        // keeps no size hints.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        SetApplicationIdentity();
+        Form1 = new TForm1;
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    }
+
+    void cleanupTestCase()
+    {
+        delete Form1;
+        Form1 = nullptr;
+    }
+
+    void controlsHaveNames_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QAccessible::Role>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+
+        QTest::newRow("board") << "PaintBox1" << QAccessible::Client << "Board"
+                               << "100 by 100 cells; click a cell to toggle it";
+        QTest::newRow("reset group") << "GroupBoxReset" << QAccessible::Grouping << "Reset" << "";
+        QTest::newRow("Random") << "ButtonRandom" << QAccessible::Button << "Random"
+                                << "Fill the board at random";
+        QTest::newRow("Dead") << "ButtonDead" << QAccessible::Button << "Dead" << "Make every cell dead";
+        QTest::newRow("Alive") << "ButtonAlive" << QAccessible::Button << "Alive"
+                               << "Make every cell alive";
+        QTest::newRow("text box") << "EditTextEntered" << QAccessible::EditableText
+                                  << "Text to convert" << "";
+        QTest::newRow("Convert") << "ButtonConvertToBitPattern" << QAccessible::Button
+                                 << "Convert Text to Bit Pattern"
+                                 << "Clear the board and lay the text above into it, seven bits per character";
+        QTest::newRow("control group") << "GroupBoxControl" << QAccessible::Grouping << "Control" << "";
+        QTest::newRow("Run") << "ButtonRun" << QAccessible::Button << "Run"
+                             << "Compute generations until Stop or Step";
+        QTest::newRow("Step") << "ButtonStep" << QAccessible::Button << "Step" << "Compute one generation";
+        QTest::newRow("Stop") << "ButtonStop" << QAccessible::Button << "Stop"
+                              << "Stop computing generations";
+        QTest::newRow("counter") << "EditIterations" << QAccessible::EditableText << "Generations"
+                                 << "Number of generations computed";
+        QTest::newRow("slider") << "TrackBar1" << QAccessible::Slider
+                                << "Pause after each generation (ms)" << "0 to 200 milliseconds";
+    }
+
+    void controlsHaveNames()
+    {
+        QFETCH(QString, control);
+        QFETCH(QAccessible::Role, role);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        QAccessibleInterface *accessible = AccessibleOf(control);
+        QVERIFY(accessible && accessible->isValid());
+        QCOMPARE(accessible->role(), role);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        QCOMPARE(accessible->text(QAccessible::Description), description);
+    }
+
+    void everyControlIsNamed()
+    {
+        // A control added to the layout later must get a name too.
+        for (QWidget *control : Form1->findChildren<QWidget *>()) {
+            if (control->objectName().startsWith(QLatin1String("qt_")) || !control->isVisible()
+                || control->objectName().startsWith(QLatin1String("Client")))
+                continue;
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+            QVERIFY(accessible);
+            QVERIFY2(!accessible->text(QAccessible::Name).trimmed().isEmpty(),
+                     qPrintable(control->objectName()));
+        }
+    }
+
+    void tabReadsControlsInLayoutOrder()
+    {
+        // What a keyboard user hears going round the window with Tab.
+        const QStringList expected = {
+            "Random", "Dead", "Alive", "Convert Text to Bit Pattern", "Text to convert",
+            "Run", "Step", "Stop", "Generations", "Pause after each generation (ms)", "Random",
+        };
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        Form1->ButtonRandom->setFocus(Qt::OtherFocusReason);
+        QStringList heard;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            heard << QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name);
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        QCOMPARE(heard, expected);
+    }
+
+    void identityForTheDesktop()
+    {
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Brevanor"));
+        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(BREVANOR_VERSION));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(BREVANOR_APP_ID));
+        // Message boxes are titled with the name; the caption gets nothing added.
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Brevanor"));
+        QCOMPARE(Form1->windowTitle(), QStringLiteral(" Brevanor"));
+        QCOMPARE(Form1->windowHandle()->title(), QStringLiteral(" Brevanor"));
+        const QIcon icon = Form1->windowIcon();
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{{32, 32}, {48, 48}}));
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"

@@ -1,0 +1,260 @@
+// The window on a scaled screen (QT_SCALE_FACTOR): the layout keeps its
+// logical geometry, and every cell of the board is a sharp single-colour
+// rectangle of device pixels, the colour that was painted, with no blending
+// or seam at its edges. Run once per scale factor.
+#include "BoardView.h"
+#include "Editing.h"
+#include "Generations.h"
+#include "TextPattern.h"
+#include "Unit1.h"
+
+#include <QBackingStore>
+#include <QScreen>
+#include <QWindow>
+#include <QSignalSpy>
+#include <QtTest>
+#include <array>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using CellColours = std::array<QRgb, PlaneSize * PlaneSize>;
+
+QRgb ColourOfPlane(int x, int y)
+{
+    return CurrentPlane[x][y] != 0 ? clWhite : clBlack;
+}
+
+CellColours PaintEach(const std::function<QRgb(int, int)> &colourOf, bool batched)
+{
+    CellColours colours{};
+    const auto paint = [&] {
+        for (int x = 0; x < PlaneSize; ++x)
+            for (int y = 0; y < PlaneSize; ++y)
+                PaintCell(x, y, colours[x * PlaneSize + y] = colourOf(x, y));
+    };
+    if (batched) {
+        const PaintBatch batch;
+        paint();
+    } else {
+        paint();
+    }
+    return colours;
+}
+
+CellColours ColoursOfPlane()
+{
+    CellColours colours{};
+    for (int x = 0; x < PlaneSize; ++x)
+        for (int y = 0; y < PlaneSize; ++y)
+            colours[x * PlaneSize + y] = ColourOfPlane(x, y);
+    return colours;
+}
+
+// The colours that seeding with text leaves: the first copy in lime and red,
+// later copies in white and black, seven bits a code, reading order.
+CellColours ColoursOfText(const std::string &codes)
+{
+    CellColours colours{};
+    const int firstCopy = 7 * int(codes.size());
+    for (int cursor = 0; cursor < PlaneSize * PlaneSize; ++cursor) {
+        const bool set = (std::uint8_t(codes[(cursor / 7) % codes.size()]) >> (cursor % 7)) & 1;
+        const QRgb colour = cursor < firstCopy ? (set ? clLime : clRed) : (set ? clWhite : clBlack);
+        colours[(cursor % PlaneSize) * PlaneSize + cursor / PlaneSize] = colour;
+    }
+    return colours;
+}
+
+int DeviceEdge(int cell, qreal ratio)
+{
+    return int(std::lround(cell * CellSize * ratio));
+}
+
+// Checks that picture (the board in device pixels) is cell by cell one solid
+// rectangle of the expected colour, cell x covering the device columns
+// DeviceEdge(x) to DeviceEdge(x + 1) - 1. Reports the first wrong pixel.
+void CompareCells(const QImage &picture, const CellColours &expected, qreal ratio, const char *what)
+{
+    const int side = DeviceEdge(PlaneSize, ratio);
+    QVERIFY2(picture.size() == QSize(side, side),
+             qPrintable(QStringLiteral("%1 measures %2 x %3 device pixels, not %4")
+                            .arg(what).arg(picture.width()).arg(picture.height()).arg(side)));
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    for (int x = 0; x < PlaneSize; ++x)
+        for (int y = 0; y < PlaneSize; ++y)
+            for (int row = DeviceEdge(y, ratio); row < DeviceEdge(y + 1, ratio); ++row)
+                for (int column = DeviceEdge(x, ratio); column < DeviceEdge(x + 1, ratio); ++column) {
+                    const QRgb seen = rgb.pixel(column, row) | 0xff000000;
+                    if (seen != expected[x * PlaneSize + y])
+                        QFAIL(qPrintable(QStringLiteral("%1: device pixel (%2, %3) of cell (%4, %5) "
+                                                        "is #%6, not #%7")
+                                             .arg(what).arg(column).arg(row).arg(x).arg(y)
+                                             .arg(seen & 0xffffff, 6, 16, QLatin1Char('0'))
+                                             .arg(expected[x * PlaneSize + y] & 0xffffff, 6, 16,
+                                                  QLatin1Char('0'))));
+                }
+}
+
+} // namespace
+
+class HiDpiTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    qreal Ratio = 1;
+
+    void checkBoard(const CellColours &expected)
+    {
+        // What the widget paints ...
+        const QImage grabbed = Form1->PaintBox1->grab().toImage();
+        QCOMPARE(grabbed.devicePixelRatio(), Ratio);
+        CompareCells(grabbed, expected, Ratio, "the grabbed board");
+        if (QTest::currentTestFailed())
+            return;
+
+        // ... and what the window's backing store holds after the program's
+        // own flushes: what the platform puts on screen. (The offscreen
+        // platform's grabWindow cuts a scaled window to its logical size.)
+        const QPoint at = Form1->PaintBox1->mapTo(Form1, QPoint(0, 0));
+        const auto *store = dynamic_cast<QImage *>(Form1->backingStore()->paintDevice());
+        QVERIFY(store);
+        const QImage &shown = *store;
+        const int left = int(std::lround(at.x() * Ratio));
+        const int top = int(std::lround(at.y() * Ratio));
+        const int side = DeviceEdge(PlaneSize, Ratio);
+        CompareCells(shown.copy(left, top, side, side), expected, Ratio, "the board on screen");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Every warning fails, except the offscreen platform's note that it
+        // keeps no size hints.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        Form1 = new TForm1;
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Ratio = Form1->PaintBox1->devicePixelRatioF();
+        bool given = false;
+        const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&given);
+        QCOMPARE(Ratio, given ? factor : 1.0);
+    }
+
+    void cleanupTestCase()
+    {
+        delete Form1;
+        Form1 = nullptr;
+    }
+
+    void layoutKeepsLogicalGeometry_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+
+        QTest::newRow("board") << "PaintBox1" << QRect(16, 16, 500, 500);
+        QTest::newRow("reset group") << "GroupBoxReset" << QRect(536, 16, 185, 161);
+        QTest::newRow("Random") << "ButtonRandom" << QRect(16, 16, 70, 25);
+        QTest::newRow("Dead") << "ButtonDead" << QRect(96, 16, 70, 25);
+        QTest::newRow("Alive") << "ButtonAlive" << QRect(16, 48, 70, 25);
+        QTest::newRow("text box") << "EditTextEntered" << QRect(16, 88, 153, 25);
+        QTest::newRow("Convert") << "ButtonConvertToBitPattern" << QRect(16, 120, 153, 25);
+        QTest::newRow("control group") << "GroupBoxControl" << QRect(536, 216, 177, 129);
+        QTest::newRow("Run") << "ButtonRun" << QRect(14, 16, 70, 25);
+        QTest::newRow("Step") << "ButtonStep" << QRect(94, 16, 70, 25);
+        QTest::newRow("Stop") << "ButtonStop" << QRect(14, 48, 70, 25);
+        QTest::newRow("counter") << "EditIterations" << QRect(104, 50, 49, 21);
+        QTest::newRow("slider") << "TrackBar1" << QRect(8, 84, 153, 29);
+    }
+
+    void layoutKeepsLogicalGeometry()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        const auto *control = Form1->findChild<QWidget *>(name);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), geometry);
+    }
+
+    void cellsAreSharpSquares_data()
+    {
+        QTest::addColumn<std::function<CellColours()>>("paint");
+
+        QTest::newRow("black and white checkerboard, cell by cell") << std::function([] {
+            return PaintEach([](int x, int y) { return (x + y) % 2 ? clWhite : clBlack; }, false);
+        });
+        QTest::newRow("lime and red checkerboard, cell by cell") << std::function([] {
+            return PaintEach([](int x, int y) { return (x + y) % 2 ? clLime : clRed; }, false);
+        });
+        QTest::newRow("four colours, one flush") << std::function([] {
+            constexpr QRgb colours[] = {clBlack, clWhite, clLime, clRed};
+            return PaintEach([&](int x, int y) { return colours[(x + 3 * y + x / 7) % 4]; }, true);
+        });
+        QTest::newRow("random board") << std::function([] {
+            FillBoard(FillRandom);
+            return ColoursOfPlane();
+        });
+        QTest::newRow("changes of a generation") << std::function([] {
+            FillBoard(FillRandom);
+            RunOneGeneration();
+            return ColoursOfPlane();
+        });
+        QTest::newRow("text seeding") << std::function([] {
+            const QString text = Form1->EditTextEntered->text();
+            ConvertTextToPattern(text);
+            return ColoursOfText(ToPatternCodes(text));
+        });
+    }
+
+    void cellsAreSharpSquares()
+    {
+        QFETCH(std::function<CellColours()>, paint);
+        checkBoard(paint());
+    }
+
+    void pressHitsTheCellPaintedUnderIt()
+    {
+        // Presses on the first and the last device pixel of every cell of the
+        // diagonal, delivered at the logical position of that pixel's centre.
+        QSignalSpy presses(Form1->PaintBox1, &BoardWidget::MouseDown);
+        for (int cell = 0; cell < PlaneSize; ++cell) {
+            for (const int device : {DeviceEdge(cell, Ratio), DeviceEdge(cell + 1, Ratio) - 1}) {
+                const QPointF at((device + 0.5) / Ratio, (device + 0.5) / Ratio);
+                QMouseEvent press(QEvent::MouseButtonPress, at, Form1->PaintBox1->mapToGlobal(at),
+                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(Form1->PaintBox1, &press);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, Form1->PaintBox1->mapToGlobal(at),
+                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(Form1->PaintBox1, &release);
+                QVERIFY(!presses.isEmpty());
+                const QList<QVariant> args = presses.takeLast();
+                const int x = args.at(2).toInt();
+                const int y = args.at(3).toInt();
+                QVERIFY2(x / CellSize == cell && y / CellSize == cell && x >= 0 && y >= 0,
+                         qPrintable(QStringLiteral("device pixel %1 of cell %2 reported as (%3, %4)")
+                                        .arg(device).arg(cell).arg(x).arg(y)));
+            }
+        }
+    }
+
+    // Runs last: it moves the window to the denser screen, when there is one.
+    void screenOfOtherDensityGetsTheBoardRepainted()
+    {
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        const auto denser = std::find_if(screens.begin(), screens.end(), [&](QScreen *screen) {
+            return screen->devicePixelRatio() > Ratio;
+        });
+        if (denser == screens.end())
+            QSKIP("no screen of a higher density (QT_SCREEN_SCALE_FACTORS)");
+        FillBoard(FillRandom);
+        PaintCell(0, 0, clLime); // not on the plane: the move repaints from the plane
+        Form1->windowHandle()->setScreen(*denser);
+        QCOMPARE(Form1->PaintBox1->devicePixelRatioF(), (*denser)->devicePixelRatio());
+        Ratio = (*denser)->devicePixelRatio();
+        checkBoard(ColoursOfPlane());
+    }
+};
+
+QTEST_MAIN(HiDpiTest)
+#include "tst_hidpi.moc"
