@@ -4,28 +4,10 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// Grows area to take in the cell whose top left pixel is (left, top). Every
-// painted cell joins the dirty rectangle, and QRect's union is a general,
-// out-of-line call: this is a few comparisons.
-inline void IncludeCell(QRect &area, int left, int top)
-{
-    if (area.isNull()) {
-        area.setRect(left, top, CellSize, CellSize);
-        return;
-    }
-    area.setLeft(std::min(area.left(), left));
-    area.setTop(std::min(area.top(), top));
-    area.setRight(std::max(area.right(), left + CellSize - 1));
-    area.setBottom(std::max(area.bottom(), top + CellSize - 1));
-}
-
-} // namespace
 
 BoardWidget::BoardWidget(QWidget *parent)
     : QWidget(parent)
@@ -46,7 +28,7 @@ bool BoardWidget::matchDevicePixelRatio()
     Image = QImage(Edge.back(), Edge.back(), QImage::Format_RGB32);
     Image.setDevicePixelRatio(ratio);
     Image.fill(clBlack);
-    Dirty = QRect();
+    DirtyTiles.fill(0);
     return true;
 }
 
@@ -60,19 +42,44 @@ void BoardWidget::fillCell(int x, int y, QRgb colour)
     for (int row = Edge[y]; row < Edge[y + 1]; ++row, line += stride)
         for (int column = 0; column < width; ++column)
             line[column] = colour;
-    IncludeCell(Dirty, x * CellSize, y * CellSize);
+    DirtyTiles[y / TileCells] |= std::uint16_t(1u << (x / TileCells));
 }
 
 bool BoardWidget::flush()
 {
-    if (Dirty.isEmpty())
+    // The dirty tiles as a region in Qt's banded form: runs of tiles across,
+    // and rows of tiles with the same runs merged into one band.
+    std::array<QRect, TilesPerSide * TilesPerSide> runs;
+    int count = 0;
+    for (int row = 0; row < TilesPerSide;) {
+        const unsigned mask = DirtyTiles[row];
+        int bandEnd = row + 1;
+        while (bandEnd < TilesPerSide && DirtyTiles[bandEnd] == mask)
+            ++bandEnd;
+        for (int column = 0; column < TilesPerSide;) {
+            if ((mask >> column & 1u) == 0) {
+                ++column;
+                continue;
+            }
+            int runEnd = column + 1;
+            while (runEnd < TilesPerSide && (mask >> runEnd & 1u) != 0)
+                ++runEnd;
+            runs[count++] = QRect(column * TilePixels, row * TilePixels, (runEnd - column) * TilePixels,
+                                  (bandEnd - row) * TilePixels);
+            column = runEnd;
+        }
+        row = bandEnd;
+    }
+    if (count == 0)
         return false;
+    DirtyTiles.fill(0);
+    QRegion dirty;
+    dirty.setRects(runs.data(), count);
     // A repaint from inside a paint event would recurse: let it follow.
     if (Painting)
-        update(Dirty);
+        update(dirty);
     else
-        repaint(Dirty);
-    Dirty = QRect();
+        repaint(dirty);
     return true;
 }
 
@@ -96,19 +103,20 @@ void BoardWidget::paintEvent(QPaintEvent *event)
         const QScopedValueRollback painting(Painting, true);
         PaintWholeBoard();
     }
-    // Copies the whole device pixels under the paint event's rectangle:
-    // image and widget share their device pixel ratio, so source and target
-    // meet 1:1 and no pixel is blended or left out at a fractional edge.
+    // Copies the whole device pixels under each rectangle of the paint
+    // event: image and widget share their device pixel ratio, so source and
+    // target meet 1:1 and no pixel is blended or left out at a fractional edge.
     const qreal ratio = Image.devicePixelRatio();
-    const QRect area = event->rect();
     const auto down = [ratio](int logical) { return int(std::floor(logical * ratio)); };
     const auto up = [ratio](int logical) { return int(std::ceil(logical * ratio)); };
-    const QRect device = QRect(down(area.left()), down(area.top()), up(area.left() + area.width()) - down(area.left()),
-                               up(area.top() + area.height()) - down(area.top()))
-                       & Image.rect();
     QPainter painter(this);
-    painter.drawImage(QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio), Image,
-                      QRectF(device));
+    for (const QRect &area : event->region()) {
+        const QRect device = QRect(down(area.left()), down(area.top()), up(area.left() + area.width()) - down(area.left()),
+                                   up(area.top() + area.height()) - down(area.top()))
+                           & Image.rect();
+        painter.drawImage(QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio), Image,
+                          QRectF(device));
+    }
 }
 
 int BoardWidget::pixelUnder(qreal logical) const

@@ -15,6 +15,7 @@
 #include <QRect>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 
 class BoardWidget : public QWidget
 {
@@ -28,7 +29,8 @@ public:
     void fillCell(int x, int y, QRgb colour);
 
     // Puts every cell filled since the last flush on screen now, painting
-    // only their bounding rectangle and handling no other event. Returns
+    // only the tiles of 10 x 10 cells that hold them and handling no other
+    // event. Returns
     // whether it repainted: a repaint also paints, in the same flush, every
     // update waiting elsewhere in the window.
     bool flush();
@@ -54,8 +56,16 @@ private:
     // its floor, or on a scaled screen a pixel of the cell painted there.
     int pixelUnder(qreal logical) const;
 
+    // The board is flushed in tiles of TileCells x TileCells cells: a few
+    // cells changed far apart cost a few small tiles, not the rectangle
+    // spanning them, which the window system would copy whole.
+    static constexpr int TileCells = 10;
+    static constexpr int TilesPerSide = 100 / TileCells;
+    static constexpr int TilePixels = TileCells * 5;
+
     QImage Image;
-    QRect Dirty;
+    // Per row of tiles, one bit per column of tiles holding a filled cell.
+    std::array<std::uint16_t, TilesPerSide> DirtyTiles{};
     // Edge[i]: the first device pixel of cell column (or row) i; Edge[100]
     // is the image's side.
     std::array<int, 101> Edge{};
