@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <limits>
 
 std::string PatternText;
 std::bitset<8> PatternBits;
@@ -56,5 +57,9 @@ void PlacePatternBit(std::int32_t bit)
                                                            : (bit != 0 ? clWhite : clBlack);
         PaintCell(x, y, colour);
     }
-    SimulationState.PatternCursor = cursor + 1;
+    // Past the board the cursor only counts. A text of over 306,783,378
+    // characters would carry it beyond the 32-bit range: it stops at the
+    // top instead, still past the board, so the conversion ends all the same.
+    if (cursor < std::numeric_limits<std::int32_t>::max())
+        SimulationState.PatternCursor = cursor + 1;
 }

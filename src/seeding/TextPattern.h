@@ -36,5 +36,5 @@ void ConvertTextToPattern(QStringView text);
 
 // Writes bit (0 clear, anything else set) into the cell under PatternCursor
 // and paints it, then moves the cursor on; past the last cell only the
-// cursor moves.
+// cursor moves, and it stops at 2147483647 rather than overflow.
 void PlacePatternBit(std::int32_t bit);

@@ -8,6 +8,7 @@
 #include "TextPattern.h"
 
 #include <QtTest>
+#include <limits>
 
 namespace {
 
@@ -235,6 +236,16 @@ private slots:
         QCOMPARE(SimulationState.GenerationCount, 0);
         QCOMPARE(Form1->EditIterations->text(), QStringLiteral("2"));
         QVERIFY(CopyOf(NextPlane) == next);
+    }
+
+    void cursorStopsAtTheTopOfItsRange()
+    {
+        const PlaneCopy before = CopyOf(CurrentPlane);
+        SimulationState.PatternCursor = std::numeric_limits<std::int32_t>::max() - 1;
+        PlacePatternBit(1);
+        PlacePatternBit(1);
+        QCOMPARE(SimulationState.PatternCursor, std::numeric_limits<std::int32_t>::max());
+        QVERIFY(CopyOf(CurrentPlane) == before); // past the board: no cell written
     }
 
     void emptyTextDoesNothing()
