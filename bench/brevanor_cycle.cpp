@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFont>
 #include <QTimer>
 #include <QWindow>
 
@@ -49,9 +48,7 @@ int main(int argc, char **argv)
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         std::fprintf(stderr, "brevanor_cycle: platform %s is not a real window system\n",
                      qPrintable(QGuiApplication::platformName()));
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                QStringLiteral("DejaVu Sans")});
+    SubstituteLayoutFont();
     Form1 = new TForm1;
     Form1->show();
     QElapsedTimer waiting;

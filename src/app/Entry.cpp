@@ -5,7 +5,6 @@
 #include "Unit1.h"
 
 #include <QApplication>
-#include <QFont>
 #include <memory>
 
 int RunBrevanor(char *programName, const std::function<void()> &afterShow)
@@ -21,10 +20,7 @@ int RunBrevanor(char *programName, const std::function<void()> &afterShow)
     ReportExceptions([&] {
         application = std::make_unique<QApplication>(qtArgc, qtArgv);
         SetApplicationIdentity();
-        // The layout's font, or the nearest one with its metrics.
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                    QStringLiteral("DejaVu Sans")});
+        SubstituteLayoutFont();
         Form1 = new TForm1;
         Form1->show();
         if (afterShow)

@@ -8,9 +8,17 @@
 #include "TextPattern.h"
 
 #include <QCloseEvent>
+#include <QFont>
 #include <QWindow>
 
 TForm1 *Form1 = nullptr;
+
+void SubstituteLayoutFont()
+{
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                QStringLiteral("DejaVu Sans")});
+}
 
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent)

@@ -34,5 +34,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
+// Stands the nearest font with the same metrics (Liberation Sans, Arimo) in
+// for the layout's "MS Sans Serif", which Linux lacks. Call it once the
+// application object exists and before the window is created.
+void SubstituteLayoutFont();
+
 // The one main window, valid from its creation to the end of the process.
 extern TForm1 *Form1;

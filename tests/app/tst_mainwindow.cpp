@@ -6,6 +6,7 @@
 #include "BoardView.h"
 #include "BoardWidget.h"
 #include "Editing.h"
+#include "QtWarnings.h"
 #include "Unit1.h"
 
 #include <QGroupBox>
@@ -18,12 +19,6 @@
 #include <QtTest>
 
 namespace {
-
-// Every warning fails a test, a broken connection of the layout's included,
-// except the one the offscreen platform gives whenever a window's size limits
-// change: it cannot pass them on, and a real window system does.
-const QRegularExpression AnyWarning(
-    QStringLiteral("^(?!This plugin does not support propagateSizeHints\\(\\)$)"));
 
 int LiveCount()
 {
@@ -97,14 +92,14 @@ class MainWindowTest : public QObject
 private slots:
     void initTestCase()
     {
-        QTest::failOnWarning(AnyWarning);
+        FailOnWarnings();
     }
 
     // A new window for every test, made and shown as the program does, so
     // that a broken connection of the layout warns inside each test.
     void init()
     {
-        QTest::failOnWarning(AnyWarning);
+        FailOnWarnings();
         Form1 = new TForm1;
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));

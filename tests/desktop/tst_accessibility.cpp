@@ -2,6 +2,7 @@
 // name and description, and the order in which Tab reaches them. Also the
 // application's identity that desktops read: name, version, icon, id.
 #include "ApplicationIdentity.h"
+#include "QtWarnings.h"
 #include "Unit1.h"
 
 #include <QAccessible>
@@ -25,9 +26,7 @@ class AccessibilityTest : public QObject
 private slots:
     void initTestCase()
     {
-        // Every warning fails, except the offscreen platform's note that it
-        // keeps no size hints.
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        FailOnWarnings();
         SetApplicationIdentity();
         Form1 = new TForm1;
         Form1->show();

@@ -6,6 +6,7 @@
 #include "Editing.h"
 #include "Generations.h"
 #include "TextPattern.h"
+#include "QtWarnings.h"
 #include "Unit1.h"
 
 #include <QBackingStore>
@@ -130,9 +131,7 @@ private:
 private slots:
     void initTestCase()
     {
-        // Every warning fails, except the offscreen platform's note that it
-        // keeps no size hints.
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        FailOnWarnings();
         Form1 = new TForm1;
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));

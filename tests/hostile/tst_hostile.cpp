@@ -8,6 +8,7 @@
 #include "Generations.h"
 #include "PatternCodes.h"
 #include "TextPattern.h"
+#include "QtWarnings.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -117,9 +118,7 @@ private slots:
 
     void init()
     {
-        // Every warning fails, but the offscreen platform's note on the
-        // window's fixed size, which says nothing about the program.
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support propagateSizeHints)")));
+        FailOnWarnings();
         Form1->TrackBar1->setValue(0);
         SimulationState.StopRequested = false;
         Click(Form1->ButtonDead);

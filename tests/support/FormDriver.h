@@ -5,6 +5,7 @@
 
 #include "Board.h"
 #include "BoardView.h"
+#include "QtWarnings.h"
 #include "Unit1.h"
 
 #include <QImage>
@@ -57,15 +58,6 @@ inline PlaneCopy ReferenceGenerations(PlaneCopy board, int generations)
         board = next;
     }
     return board;
-}
-
-// Makes every Qt warning fail the running test function (a connection of
-// the layout bound to no slot, for one), except the offscreen platform's
-// note that it keeps no size hints. Call it from init().
-inline void FailOnWarnings()
-{
-    QTest::failOnWarning(QRegularExpression(
-        QStringLiteral("^(?!This plugin does not support propagateSizeHints\\(\\)$)")));
 }
 
 // Creates the main window as the program does, makes it Form1 and shows it

@@ -8,6 +8,7 @@
 #include "Editing.h"
 #include "Generations.h"
 #include "Random.h"
+#include "QtWarnings.h"
 #include "Unit1.h"
 
 #include <QExposeEvent>
@@ -18,12 +19,6 @@
 #include <QtTest>
 
 namespace {
-
-// Every warning fails a test, a broken connection of the layout's included,
-// except the one the offscreen platform gives whenever a window's size limits
-// change: it cannot pass them on, and a real window system does.
-const QRegularExpression AnyWarning(
-    QStringLiteral("^(?!This plugin does not support propagateSizeHints\\(\\)$)"));
 
 constexpr QSize BoardArea(BoardPixels, BoardPixels);
 
@@ -168,7 +163,7 @@ class PaintingTest : public QObject
 private slots:
     void initTestCase()
     {
-        QTest::failOnWarning(AnyWarning);
+        FailOnWarnings();
         Window = new TForm1;
         Form1 = Window;
         Window->show();
@@ -185,7 +180,7 @@ private slots:
     void init()
     {
         // Warnings fail each test, not only the set-up.
-        QTest::failOnWarning(AnyWarning);
+        FailOnWarnings();
         SimulationState = TSimulationState();
         std::fill(&NextPlane[0][0], &NextPlane[0][0] + PlaneCells, std::uint8_t(0));
         Window->resize(721, 516);
