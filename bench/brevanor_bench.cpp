@@ -9,12 +9,14 @@
 //       runs exactly N generations once, untimed, then prints the final board
 //       in the file's form and its population on a line of its own; so the
 //       result can be compared with any other Life engine, and the
-//       instructions counted under callgrind.
+//       instructions counted under callgrind. The mean time per generation
+//       goes to standard error.
 #include "Board.h"
 #include "BoardFile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,9 +135,15 @@ int main(int argc, char **argv)
         if (!ReadStartBoard(argc == 4 ? argv[3] : nullptr))
             return 1;
         LayStartBoard();
+        const auto start = std::chrono::steady_clock::now();
         for (long i = 0; i < generations; ++i)
             AdvanceOneGeneration();
+        const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
         WriteBoard(stdout);
+        // The mean over exactly these generations, apart from the board, so
+        // that the output compares as it is.
+        if (generations > 0)
+            std::fprintf(stderr, "engine-ns-per-generation %.0f\n", took.count() / double(generations));
         return 0;
     }
 

@@ -5,10 +5,12 @@
 //
 // Starts from BOARD_FILE (see BoardFile.h) or else the seeded soup, prints
 // the generations computed, the seconds they took and their rate, and with
-// --board-out writes the final board in the file form. Run it under an X
-// server (QT_QPA_PLATFORM=xcb): scripts/measure-cycle.sh does.
+// --board-out writes the final board in the file form. Then prints the time
+// of a whole-board paint. Run it under an X server (QT_QPA_PLATFORM=xcb):
+// scripts/measure-cycle.sh does.
 #include "BoardFile.h"
 #include "BoardView.h"
+#include "Entry.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -42,6 +44,7 @@ int main(int argc, char **argv)
     if (boardIn && !ReadBoardFile(boardIn, start))
         return 1;
 
+    PrepareWindowSystem();
     static int qtArgc = 1;
     static char *qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
@@ -95,6 +98,23 @@ int main(int argc, char **argv)
         WriteBoard(out);
         std::fclose(out);
     }
+
+    // A whole-board paint, as a reset or a platform repaint makes: two random
+    // boards in turn, so that every paint changes about half the cells.
+    constexpr int WholePaints = 50;
+    FillCells(FillRandom);
+    Plane boards[2];
+    std::memcpy(boards[0], CurrentPlane, sizeof boards[0]);
+    FillCells(FillRandom);
+    std::memcpy(boards[1], CurrentPlane, sizeof boards[1]);
+    qint64 paintingNs = 0;
+    for (int i = 0; i < WholePaints; ++i) {
+        std::memcpy(CurrentPlane, boards[i % 2], sizeof CurrentPlane);
+        elapsed.restart();
+        PaintWholeBoard();
+        paintingNs += elapsed.nsecsElapsed();
+    }
+    std::printf("whole-board-paint-us %.0f\n", paintingNs / 1e3 / WholePaints);
     delete Form1;
     Form1 = nullptr;
     return 0;

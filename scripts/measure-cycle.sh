@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures the visible generation cycle: the real main window under Xvfb, Run
 # at a 0 ms pause for a few seconds, then Stop. Prints the generations per
-# second next to the engine's share of each cycle (the engine's ns per
-# generation from brevanor_bench over the same start board), and checks that
-# the board after the run is the one the engine alone computes.
+# second next to the engine's share of each cycle (the engine's mean ns per
+# generation from brevanor_bench over the same generations) and the time of a
+# whole-board paint, and checks that the board after the run is the one the
+# engine alone computes.
 #
 #   scripts/measure-cycle.sh [BUILD_DIR [SECONDS [BOARD_FILE]]]
 set -euo pipefail
@@ -39,21 +40,23 @@ generations=$(awk '$1 == "generations" { print $2 }' "$work/cycle.txt")
 rate=$(awk '$1 == "generations/s" { print $2 }' "$work/cycle.txt")
 processor=$(awk '$1 == "processor-seconds" { print $2 }' "$work/cycle.txt")
 
-"$bench" --generations "$generations" $board >"$work/engine.txt"
+# The same generations by the engine alone: the final board to compare, and
+# the engine's mean time per generation over exactly those generations.
+"$bench" --generations "$generations" $board >"$work/engine.txt" 2>"$work/engine-time.txt"
 if cmp -s "$work/window.txt" "$work/engine.txt"; then
     same="the same as the engine's alone"
 else
     same="DIFFERENT from the engine's alone"
 fi
+engine_ns=$(awk '$1 == "engine-ns-per-generation" { print $2 }' "$work/engine-time.txt")
+whole_us=$(awk '$1 == "whole-board-paint-us" { print $2 }' "$work/cycle.txt")
 
-engine_ns=$("$bench" --benchmark_filter='^BM_Generation$' --benchmark_format=csv --benchmark_min_time=1 $board 2>/dev/null |
-    awk -F, '$1 == "\"BM_Generation\"" || $1 == "BM_Generation" { print $4 }')
-
-awk -v g="$generations" -v r="$rate" -v e="$engine_ns" -v same="$same" -v p="$processor" -v x="$server_seconds" 'BEGIN {
+awk -v g="$generations" -v r="$rate" -v e="$engine_ns" -v same="$same" -v p="$processor" -v x="$server_seconds" -v w="$whole_us" 'BEGIN {
     cycle_ns = 1e9 / r
     printf "visible cycle: %d generations/s at 0 ms (%d generations, %.1f us each)\n", r, g, cycle_ns / 1000
     printf "engine:        %.0f ns per generation, %.1f %% of the cycle\n", e, 100 * e / cycle_ns
     printf "processor:     %.1f us per generation in the program, %.1f us in the X server\n", 1e6 * p / g, 1e6 * x / g
+    printf "whole board:   %d us per paint of a whole random board\n", w
     printf "final board:   %s\n", same
 }'
 [ "$same" = "the same as the engine's alone" ]

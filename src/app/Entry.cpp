@@ -7,6 +7,11 @@
 #include <QApplication>
 #include <memory>
 
+void PrepareWindowSystem()
+{
+    qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 int RunBrevanor(char *programName, const std::function<void()> &afterShow)
 {
     // Qt keeps references to argc and argv for the application's lifetime.
@@ -18,6 +23,7 @@ int RunBrevanor(char *programName, const std::function<void()> &afterShow)
 
     std::unique_ptr<QApplication> application;
     ReportExceptions([&] {
+        PrepareWindowSystem();
         application = std::make_unique<QApplication>(qtArgc, qtArgv);
         SetApplicationIdentity();
         SubstituteLayoutFont();

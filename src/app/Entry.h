@@ -4,6 +4,14 @@
 
 #include <functional>
 
+// Settings of the window system's Qt backend, made before the application
+// object exists. Under X, Qt's shared-memory backing store waits for a round
+// trip to the server before repainting any area the server may still be
+// reading. The board and the counter repaint the same places at every
+// generation, so the program has its pixels sent in ordinary requests,
+// which never wait: a generation's paint then costs a third of the time.
+void PrepareWindowSystem();
+
 // Runs the program and returns its exit code, always 0. The command line is
 // ignored: Qt sees programName alone. afterShow, when given, runs inside the
 // guard once the window is shown and before the event loop starts; tests use

@@ -42,17 +42,18 @@ void BoardWidget::fillCell(int x, int y, QRgb colour)
     for (int row = Edge[y]; row < Edge[y + 1]; ++row, line += stride)
         for (int column = 0; column < width; ++column)
             line[column] = colour;
-    DirtyTiles[y / TileCells] |= std::uint16_t(1u << (x / TileCells));
+    DirtyTiles[y / TileCells] |= std::uint64_t(1) << (x / TileCells);
 }
 
 bool BoardWidget::flush()
 {
     // The dirty tiles as a region in Qt's banded form: runs of tiles across,
     // and rows of tiles with the same runs merged into one band.
-    std::array<QRect, TilesPerSide * TilesPerSide> runs;
+    // At most every other tile of a row starts a run.
+    std::array<QRect, TilesPerSide * ((TilesPerSide + 1) / 2)> runs;
     int count = 0;
     for (int row = 0; row < TilesPerSide;) {
-        const unsigned mask = DirtyTiles[row];
+        const std::uint64_t mask = DirtyTiles[row];
         int bandEnd = row + 1;
         while (bandEnd < TilesPerSide && DirtyTiles[bandEnd] == mask)
             ++bandEnd;

@@ -29,10 +29,9 @@ public:
     void fillCell(int x, int y, QRgb colour);
 
     // Puts every cell filled since the last flush on screen now, painting
-    // only the tiles of 10 x 10 cells that hold them and handling no other
-    // event. Returns
-    // whether it repainted: a repaint also paints, in the same flush, every
-    // update waiting elsewhere in the window.
+    // only the tiles of 2 x 2 cells that hold them and handling no other
+    // event. Returns whether it repainted: a repaint also paints, in the same
+    // flush, every update waiting elsewhere in the window.
     bool flush();
 
     const QImage &image() const { return Image; }
@@ -56,16 +55,19 @@ private:
     // its floor, or on a scaled screen a pixel of the cell painted there.
     int pixelUnder(qreal logical) const;
 
-    // The board is flushed in tiles of TileCells x TileCells cells: a few
-    // cells changed far apart cost a few small tiles, not the rectangle
-    // spanning them, which the window system would copy whole.
-    static constexpr int TileCells = 10;
+    // The board is flushed in tiles of TileCells x TileCells cells: cells
+    // changed far apart cost a few small tiles, not the rectangle spanning
+    // them, which the window system would copy whole. Smaller tiles send
+    // fewer pixels, but every run of them is one more rectangle to paint and
+    // send; on a running soup 2 x 2 cells did best of 1, 2, 4, 5 and 10.
+    static constexpr int TileCells = 2;
     static constexpr int TilesPerSide = 100 / TileCells;
     static constexpr int TilePixels = TileCells * 5;
 
     QImage Image;
     // Per row of tiles, one bit per column of tiles holding a filled cell.
-    std::array<std::uint16_t, TilesPerSide> DirtyTiles{};
+    std::array<std::uint64_t, TilesPerSide> DirtyTiles{};
+    static_assert(TilesPerSide <= 64, "a row of tiles is one 64-bit mask");
     // Edge[i]: the first device pixel of cell column (or row) i; Edge[100]
     // is the image's side.
     std::array<int, 101> Edge{};

@@ -373,6 +373,7 @@ private slots:
         QTest::newRow("glider across the corner") << ".O./..O/OOO" << QPoint(98, 98) << false << 4;
         QTest::newRow("blinker across the edge") << "OOO" << QPoint(99, 50) << false << 4;
         QTest::newRow("all alive all die") << "" << QPoint() << true << PlaneCells;
+        QTest::newRow("blinkers far apart") << QString("OOO" + QString(90, u'.') + "OOO") << QPoint(2, 1) << false << 8;
         QTest::newRow("block changes nothing") << "OO/OO" << QPoint(0, 0) << false << 0;
     }
 
@@ -389,16 +390,22 @@ private slots:
         OverpaintAll(clRed);
         ComputeNextGeneration();
         QRegion changedCells;
+        // The flush may round out to neighbouring cells, but must not span
+        // the gaps between changes far apart (or across the wrap).
+        QRegion nearChangedCells;
         for (int x = 0; x < PlaneSize; ++x)
             for (int y = 0; y < PlaneSize; ++y)
-                if (CellChanged(x, y))
+                if (CellChanged(x, y)) {
                     changedCells |= CellRect(x, y);
+                    nearChangedCells |= CellRect(x, y).adjusted(-CellSize, -CellSize, CellSize, CellSize);
+                }
         Counter.reset();
 
         PaintChangedCells();
 
         QCOMPARE(Counter.Paints, changes > 0 ? 1 : 0);
         QCOMPARE(Counter.Painted.united(changedCells), Counter.Painted); // covers every changed cell
+        QCOMPARE(Counter.Painted.subtracted(nearChangedCells), QRegion());
         int changed = 0;
         const auto expected = [&](int x, int y) {
             return CellChanged(x, y) ? ColourOfValue(NextPlane[x][y]) : clRed;
