@@ -62,9 +62,7 @@ class GenerationsTest : public QObject
 private slots:
     void init()
     {
-        FailOnWarnings();
-        SimulationState = TSimulationState();
-        QVERIFY(OpenForm1());
+        QVERIFY(OpenFreshForm1());
     }
 
     void cleanup()

@@ -32,9 +32,7 @@ class EditingTest : public QObject
 private slots:
     void init()
     {
-        FailOnWarnings();
-        SimulationState = TSimulationState();
-        QVERIFY(OpenForm1());
+        QVERIFY(OpenFreshForm1());
         LayKnownBoardAndStepTwice();
         QCOMPARE(Form1->EditIterations->text(), QStringLiteral("2"));
     }

@@ -108,9 +108,7 @@ class TextPatternTest : public QObject
 private slots:
     void init()
     {
-        FailOnWarnings();
-        SimulationState = TSimulationState();
-        QVERIFY(OpenForm1());
+        QVERIFY(OpenFreshForm1());
     }
 
     void cleanup()

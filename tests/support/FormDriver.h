@@ -69,6 +69,15 @@ inline bool OpenForm1()
     return QTest::qWaitForWindowExposed(Form1);
 }
 
+// A test's usual start: warnings fail it, the simulation state is as at
+// program start, and the main window is open.
+inline bool OpenFreshForm1()
+{
+    FailOnWarnings();
+    SimulationState = TSimulationState();
+    return OpenForm1();
+}
+
 inline void CloseForm1()
 {
     delete Form1;
