@@ -6,6 +6,7 @@
 #include "BoardView.h"
 #include "BoardWidget.h"
 #include "Editing.h"
+#include "FormDriver.h"
 #include "QtWarnings.h"
 #include "Unit1.h"
 
@@ -100,9 +101,7 @@ private slots:
     void init()
     {
         FailOnWarnings();
-        Form1 = new TForm1;
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY(OpenForm1());
         // Showing laid a random board; start each test from a dead one.
         SimulationState = TSimulationState();
         std::fill(&NextPlane[0][0], &NextPlane[0][0] + PlaneCells, std::uint8_t(0));
@@ -111,8 +110,7 @@ private slots:
 
     void cleanup()
     {
-        delete Form1;
-        Form1 = nullptr;
+        CloseForm1();
     }
 
     void captionAndPosition()

@@ -2,6 +2,7 @@
 // name and description, and the order in which Tab reaches them. Also the
 // application's identity that desktops read: name, version, icon, id.
 #include "ApplicationIdentity.h"
+#include "FormDriver.h"
 #include "QtWarnings.h"
 #include "Unit1.h"
 
@@ -28,15 +29,12 @@ private slots:
     {
         FailOnWarnings();
         SetApplicationIdentity();
-        Form1 = new TForm1;
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY(OpenForm1());
     }
 
     void cleanupTestCase()
     {
-        delete Form1;
-        Form1 = nullptr;
+        CloseForm1();
     }
 
     void controlsHaveNames_data()

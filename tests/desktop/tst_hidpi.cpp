@@ -6,6 +6,7 @@
 #include "Editing.h"
 #include "Generations.h"
 #include "TextPattern.h"
+#include "FormDriver.h"
 #include "QtWarnings.h"
 #include "Unit1.h"
 
@@ -132,9 +133,7 @@ private slots:
     void initTestCase()
     {
         FailOnWarnings();
-        Form1 = new TForm1;
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY(OpenForm1());
         Ratio = Form1->PaintBox1->devicePixelRatioF();
         bool given = false;
         const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&given);
@@ -143,8 +142,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        delete Form1;
-        Form1 = nullptr;
+        CloseForm1();
     }
 
     void layoutKeepsLogicalGeometry_data()

@@ -8,6 +8,7 @@
 #include "Generations.h"
 #include "PatternCodes.h"
 #include "TextPattern.h"
+#include "FormDriver.h"
 #include "QtWarnings.h"
 #include "Unit1.h"
 
@@ -105,15 +106,12 @@ class HostileTest : public QObject
 private slots:
     void initTestCase()
     {
-        Form1 = new TForm1;
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY(OpenForm1());
     }
 
     void cleanupTestCase()
     {
-        delete Form1;
-        Form1 = nullptr;
+        CloseForm1();
     }
 
     void init()
