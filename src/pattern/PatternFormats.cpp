@@ -40,8 +40,12 @@ Format FormatOf(std::string_view text, std::string &refusal)
         }
         if (IsRleHeader(line))
             return Format::Rle;
-        if (!comments && std::strchr("!.O*", line.front()))
+        if (!comments && std::string_view("!.O*").find(line.front()) != std::string_view::npos)
             return Format::Plaintext;
+        if (trimmed.find_first_not_of("0123456789bo$! \t") == std::string_view::npos) {
+            refusal = "The text looks like RLE but has no header line \"x = width, y = height\" before its cells.";
+            return Format::None;
+        }
         break;
     }
     refusal = "The text is not a Life pattern: patterns are read as " + std::string(Formats) + ".";
