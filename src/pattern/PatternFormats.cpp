@@ -34,7 +34,7 @@ Format FormatOf(std::string_view text, std::string &refusal)
             return Format::None;
         }
         first = false;
-        if (line.front() == '#') {
+        if (trimmed.front() == '#') {
             comments = true;
             continue;
         }

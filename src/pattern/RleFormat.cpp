@@ -203,13 +203,14 @@ std::string ReadRle(std::string_view text, PatternStage &stage)
     bool headerRead = false;
     // Comment lines, then the header; #r may name the rule.
     while (!headerRead && lines.Next(line)) {
-        if (!line.empty() && line.front() == '#') {
-            if (line.size() > 1 && line[1] == 'r' && !IsLifeRule(line.substr(2)))
-                return RuleRefusal(lines.Number(), line.substr(2));
+        const std::string_view trimmed = TrimBlanks(line);
+        if (trimmed.empty())
+            continue;
+        if (trimmed.front() == '#') {
+            if (trimmed.size() > 1 && trimmed[1] == 'r' && !IsLifeRule(trimmed.substr(2)))
+                return RuleRefusal(lines.Number(), trimmed.substr(2));
             continue;
         }
-        if (TrimBlanks(line).empty())
-            continue;
         if (std::string refusal = ReadHeader(line, lines.Number(), header); !refusal.empty())
             return refusal;
         headerRead = true;

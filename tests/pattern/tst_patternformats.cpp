@@ -142,6 +142,8 @@ void TestPatternFormats::acceptedPatterns_data()
     QTest::newRow("RLE: lone CR line ends") << QByteArray("#C one\rx = 3, y = 3\rbo$2bo$\r3o!\r") << Glider;
     QTest::newRow("RLE: UTF-8 byte order mark") << QByteArray("\xEF\xBB\xBFx = 3, y = 3\nbo$2bo$3o!") << Glider;
     QTest::newRow("RLE: empty lines before the header") << QByteArray("\n\n#C c\n\nx = 3, y = 3\nbo$2bo$3o!") << Glider;
+    QTest::newRow("RLE: indented lines, as pasted from a page")
+        << QByteArray("    #N Glider\n    x = 3, y = 3\n    bo$2bo$\n    3o!\n") << Glider;
     QTest::newRow("RLE: blanks and line breaks between items")
         << QByteArray("x = 3, y = 3\n b o\tb $\n2b\no $ 3o \n !") << Glider;
     QTest::newRow("RLE: blank between a count and its tag") << QByteArray("x = 3, y = 3\nbo$2 bo$3\no!") << Glider;
