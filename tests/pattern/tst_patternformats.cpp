@@ -260,6 +260,8 @@ void TestPatternFormats::refusedPatterns_data()
     QTest::newRow("rule by name") << QByteArray("x = 1, y = 1, rule = LifeHistory\no!") << "Line 1: the rule \"LifeHistory" + RuleEnd;
     QTest::newRow("rule with an unknown grid") << QByteArray("x = 1, y = 1, rule = B3/S23:Q5\no!")
                                                << "Line 1: the rule \"B3/S23:Q5" + RuleEnd;
+    QTest::newRow("rule with a NUL for its grid") << QByteArray("x = 1, y = 1, rule = B3/S23:\0\no!", 32)
+                                                  << "Line 1: the rule \"B3/S23:?" + RuleEnd;
     QTest::newRow("rule on a #r line") << QByteArray("#r 34/34\nx = 1, y = 1\no!") << "Line 1: the rule \"34/34" + RuleEnd;
 
     // Malformed RLE
