@@ -51,9 +51,15 @@ QString DescribeProblem(const PlatformAttempt &attempt, const StartReport &repor
                 return QStringLiteral("no X display is set (DISPLAY)");
             return QStringLiteral("the X display \"%1\" (DISPLAY) cannot be opened").arg(report.x11Display);
         }
-        if (report.waylandDisplay.isEmpty())
-            return QStringLiteral("the default Wayland display \"wayland-0\" cannot be opened (WAYLAND_DISPLAY is not set)");
-        return QStringLiteral("the Wayland display \"%1\" (WAYLAND_DISPLAY) cannot be opened").arg(report.waylandDisplay);
+        {
+            QString problem = report.waylandDisplay.isEmpty()
+                ? QStringLiteral("the default Wayland display \"wayland-0\" cannot be opened (WAYLAND_DISPLAY is not set)")
+                : QStringLiteral("the Wayland display \"%1\" (WAYLAND_DISPLAY) cannot be opened").arg(report.waylandDisplay);
+            // libwayland then says so on its own line too.
+            if (report.runtimeDirectory.isEmpty())
+                problem += QStringLiteral(", nor looked for, as XDG_RUNTIME_DIR is not set");
+            return problem;
+        }
     case PlatformProblem::FailedToStart:
         break;
     }
@@ -151,6 +157,7 @@ StartReport StartReport::FromEnvironment()
     StartReport report;
     report.x11Display = qEnvironmentVariable("DISPLAY");
     report.waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
+    report.runtimeDirectory = qEnvironmentVariable("XDG_RUNTIME_DIR");
     report.platformNamed = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     return report;
 }

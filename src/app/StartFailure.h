@@ -34,6 +34,7 @@ struct StartReport {
     QString fatalMessage;            // the first line of Qt's fatal message
     QString x11Display;              // DISPLAY
     QString waylandDisplay;          // WAYLAND_DISPLAY
+    QString runtimeDirectory;        // XDG_RUNTIME_DIR, where Wayland displays live
     bool platformNamed = false;      // QT_QPA_PLATFORM was set
 
     // Takes the settings from the environment.

@@ -58,81 +58,90 @@ class StartFailureTest : public QObject
 private slots:
     void explanation_data()
     {
-        QTest::addColumn<QString>("display");
-        QTest::addColumn<QString>("waylandDisplay");
-        QTest::addColumn<bool>("platformNamed");
+        QTest::addColumn<QStringList>("environment");
         QTest::addColumn<QList<Message>>("messages");
         QTest::addColumn<QString>("whatIsMissing");
         QTest::addColumn<QString>("howToGetIt");
 
         QTest::newRow("no display set at all")
-            << QString() << QString() << false
+            << QStringList{}
             << QList<Message>{{QtWarningMsg, "qt.qpa.xcb", QStringLiteral("could not connect to display ")},
                               PluginNote(NotLoaded, "xcb"), Fatal}
             << "neither DISPLAY nor WAYLAND_DISPLAY names a display." << OpenDisplay;
         QTest::newRow("X display that does not answer")
-            << ":97" << QString() << false << QList<Message>{XcbNoDisplay, PluginNote(NotLoaded, "xcb"), Fatal}
+            << QStringList{"DISPLAY=:97"} << QList<Message>{XcbNoDisplay, PluginNote(NotLoaded, "xcb"), Fatal}
             << "the X display \":97\" (DISPLAY) cannot be opened." << OpenDisplay;
         QTest::newRow("X11 plugin not installed")
-            << ":0" << QString() << false << QList<Message>{PluginNote(NotFound, "xcb"), Fatal}
+            << QStringList{"DISPLAY=:0"} << QList<Message>{PluginNote(NotFound, "xcb"), Fatal}
             << "Qt's X11 platform plugin (xcb) is not installed."
             << "Install qt6-qpa-plugins (sudo apt install qt6-qpa-plugins).";
         QTest::newRow("X11 plugin that fails without naming its display")
-            << ":0" << QString() << false << QList<Message>{PluginNote(NotLoaded, "xcb"), Fatal}
+            << QStringList{"DISPLAY=:0"} << QList<Message>{PluginNote(NotLoaded, "xcb"), Fatal}
             << "Qt's platform plugin \"xcb\" could not start."
             << "Reinstall qt6-qpa-plugins (sudo apt install --reinstall qt6-qpa-plugins).";
         QTest::newRow("unknown plugin named by QT_QPA_PLATFORM")
-            << ":0" << QString() << true << QList<Message>{PluginNote(NotFound, "bogus"), Fatal}
+            << QStringList{"DISPLAY=:0", "QT_QPA_PLATFORM=bogus"}
+            << QList<Message>{PluginNote(NotFound, "bogus"), Fatal}
             << "Qt has no platform plugin \"bogus\" (named by QT_QPA_PLATFORM)."
             << "Unset QT_QPA_PLATFORM, or set it to xcb (X11) or wayland (Wayland).";
         QTest::newRow("Wayland chosen without a Wayland display")
-            << QString() << QString() << true << QList<Message>{WaylandNoDisplay, PluginNote(NotLoaded, "wayland"), Fatal}
+            << QStringList{"QT_QPA_PLATFORM=wayland"}
+            << QList<Message>{WaylandNoDisplay, PluginNote(NotLoaded, "wayland"), Fatal}
             << "the default Wayland display \"wayland-0\" cannot be opened (WAYLAND_DISPLAY is not set)."
             << OpenDisplay;
         QTest::newRow("Wayland display that does not answer, and no X display")
-            << QString() << "nowhere" << false
+            << QStringList{"WAYLAND_DISPLAY=nowhere"}
             << QList<Message>{WaylandNoDisplay, PluginNote(NotLoaded, "wayland"), XcbNoDisplay,
                               PluginNote(NotLoaded, "xcb"), Fatal}
             << "the Wayland display \"nowhere\" (WAYLAND_DISPLAY) cannot be opened; no X display is set (DISPLAY)."
             << OpenDisplay;
+        QTest::newRow("Wayland display outside a session")
+            << QStringList{"WAYLAND_DISPLAY=wayland-0", "XDG_RUNTIME_DIR="}
+            << QList<Message>{WaylandNoDisplay, PluginNote(NotLoaded, "wayland"), XcbNoDisplay,
+                              PluginNote(NotLoaded, "xcb"), Fatal}
+            << "the Wayland display \"wayland-0\" (WAYLAND_DISPLAY) cannot be opened, nor looked for, as "
+               "XDG_RUNTIME_DIR is not set; no X display is set (DISPLAY)."
+            << OpenDisplay;
         QTest::newRow("Wayland plugin not installed, and no X display")
-            << QString() << "wayland-0" << false
+            << QStringList{"WAYLAND_DISPLAY=wayland-0"}
             << QList<Message>{PluginNote(NotFound, "wayland"), XcbNoDisplay, PluginNote(NotLoaded, "xcb"), Fatal}
             << "Qt's Wayland platform plugin (wayland) is not installed; no X display is set (DISPLAY)."
             << "Install qt6-wayland (sudo apt install qt6-wayland); or start it from a desktop session, or set "
                "DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to a running display.";
         QTest::newRow("one plugin's display message does not count for the next")
-            << ":0" << "nowhere" << false
+            << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=nowhere"}
             << QList<Message>{WaylandNoDisplay, PluginNote(NotLoaded, "wayland"), PluginNote(NotLoaded, "xcb"), Fatal}
             << "the Wayland display \"nowhere\" (WAYLAND_DISPLAY) cannot be opened; Qt's platform plugin \"xcb\" "
                "could not start."
             << "Start it from a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to a running "
                "display; or reinstall qt6-qpa-plugins (sudo apt install --reinstall qt6-qpa-plugins).";
         QTest::newRow("plugin that gives up with a message of its own")
-            << QString() << QString() << true
+            << QStringList{"QT_QPA_PLATFORM=eglfs"}
             << QList<Message>{{QtWarningMsg, "default", QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set")},
                               {QtFatalMsg, "default", QStringLiteral("Could not find DRM device!")}}
             << "Qt says \"Could not find DRM device!\"."
             << "Unset QT_QPA_PLATFORM, or set it to xcb (X11) or wayland (Wayland).";
         QTest::newRow("fatal message without any note from Qt")
-            << ":0" << QString() << false << QList<Message>{{QtFatalMsg, "default", QString()}}
+            << QStringList{"DISPLAY=:0"} << QList<Message>{{QtFatalMsg, "default", QString()}}
             << "Qt could not start a platform plugin." << OpenDisplay;
     }
 
-    // The first line names what is missing, the second how to get it.
+    // The first line names what is missing, the second how to get it. Each
+    // case runs in a desktop session's environment (XDG_RUNTIME_DIR set) with
+    // no display, plus the settings it names.
     void explanation()
     {
-        QFETCH(QString, display);
-        QFETCH(QString, waylandDisplay);
-        QFETCH(bool, platformNamed);
+        QFETCH(QStringList, environment);
         QFETCH(QList<Message>, messages);
         QFETCH(QString, whatIsMissing);
         QFETCH(QString, howToGetIt);
 
-        StartReport report;
-        report.x11Display = display;
-        report.waylandDisplay = waylandDisplay;
-        report.platformNamed = platformNamed;
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            qunsetenv(name);
+        qputenv("XDG_RUNTIME_DIR", "/run/user/1000");
+        for (const QString &setting : environment)
+            qputenv(setting.section(u'=', 0, 0).toLatin1(), setting.section(u'=', 1).toLocal8Bit());
+        StartReport report = StartReport::FromEnvironment();
         for (const Message &message : messages)
             report.note(message.type, message.category, message.text);
         QCOMPARE(ExplainStartFailure(report, QStringLiteral("brevanor")),
