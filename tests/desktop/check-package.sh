@@ -76,6 +76,8 @@ licence=$(sed -n 's:.*<project_license>\(.*\)</project_license>.*:\1:p' \
 grep -qx "License: $licence" "$copyright" || fail "the copyright file does not state the licence $licence"
 grep -qx "Copyright: .* Brevanor developers" "$copyright" || fail "the copyright file names no holder"
 # The manual page, as man renders it: its name line and no complaint.
-page=$(MANWIDTH=80 man --warnings -l "$scratch/root/usr/share/man/man6/brevanor.6.gz" 2>&1)
-grep -q "brevanor - Conway's Game of Life" <<<"$page" || fail "the manual page has no name line: $page"
-! grep -q "warning" <<<"$page" || fail "man warns about the manual page: $page"
+if command -v man >/dev/null; then
+    page=$(MANWIDTH=80 man --warnings -l "$scratch/root/usr/share/man/man6/brevanor.6.gz" 2>&1)
+    grep -q "brevanor - Conway's Game of Life" <<<"$page" || fail "the manual page has no name line: $page"
+    ! grep -q "warning" <<<"$page" || fail "man warns about the manual page: $page"
+fi
