@@ -19,8 +19,8 @@ void PrepareWindowSystem();
 // instead prints why on standard error, in two lines, and ends at once with
 // exit code 1 (see StartFailure.h). The command line is ignored: Qt sees
 // programName alone, whose file name begins those two lines. afterShow, when
-// given, runs inside the guard once the window is shown and before the event
-// loop starts; tests use it to drive the running program. An exception that
-// escapes the window's creation, afterShow or the event loop is reported with
-// the standard report.
+// given, runs inside the exception guard once the window is shown and before
+// the event loop starts; tests use it to drive the running program. An
+// exception that escapes the window's creation, afterShow or the event loop
+// is reported with the standard report.
 int RunBrevanor(char *programName, const std::function<void()> &afterShow = {});
