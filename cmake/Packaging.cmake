@@ -1,6 +1,7 @@
 # The Debian package: `cpack -G DEB` in the build directory makes
 # brevanor_<version>_<arch>.deb from the install rules. Its library
-# dependencies are computed by dpkg-shlibdeps.
+# dependencies are computed by dpkg-shlibdeps; the others are what opening
+# the window needs beyond the libraries.
 set(CPACK_PACKAGE_NAME brevanor)
 set(CPACK_PACKAGE_VENDOR "Brevanor developers")
 set(CPACK_PACKAGE_CONTACT "Brevanor developers <brevanor@users.noreply.github.com>")
@@ -15,7 +16,33 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The layout's font, or the one with its metrics.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+# Qt's X11 platform plugin, without which Qt opens no window on X11, and the
+# layout's font, or the one with its metrics, without which the texts no
+# longer fit their controls. Qt's Wayland plugin spares Wayland users
+# Xwayland.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+
+# What a Debian package documents: the copyright, the changelog and the
+# manual page, compressed as Debian wants them (without a timestamp, so that
+# builds are alike), and the lintian tags overridden, each with its reason.
+find_program(GZIP gzip REQUIRED)
+set(package_files ${PROJECT_BINARY_DIR}/package)
+configure_file(cmake/debian/changelog ${package_files}/changelog COPYONLY)
+configure_file(docs/brevanor.6 ${package_files}/brevanor.6 @ONLY)
+set(compressed "")
+foreach(file changelog brevanor.6)
+    add_custom_command(OUTPUT ${package_files}/${file}.gz
+        COMMAND ${GZIP} -9nkf ${package_files}/${file}
+        DEPENDS ${package_files}/${file} VERBATIM)
+    list(APPEND compressed ${package_files}/${file}.gz)
+endforeach()
+add_custom_target(brevanor_package_files ALL DEPENDS ${compressed})
+
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${package_files}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brevanor)
+install(FILES ${package_files}/brevanor.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME brevanor)
 
 include(CPack)

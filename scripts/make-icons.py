@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Draws Brevanor's icon: a glider on a board, in 16 colours.
 
-Writes desktop/icons/32x32.png, 48x48.png (palette PNGs) and scalable.svg.
-The three are drawn from one description, so they stay alike. Uses only the
+Writes desktop/icons/16x16.png, 32x32.png, 48x48.png (palette PNGs) and
+scalable.svg. All are drawn from one description, so they stay alike; each
+bitmap is drawn for its own size, so every cell has the same whole number of
+pixels. Uses only the
 standard library; run it again after changing the design and commit the output.
 """
 import pathlib
@@ -37,14 +39,17 @@ BOARD = [
 ]
 CELL_COLOURS = {"O": (5, 6), "N": (7, 8), "R": (9, 10)}
 
-# Per size: frame width, cell pitch, and where a live square starts and ends
-# inside its pitch (the pitch's first pixel is the grid line).
-SIZES = {32: (1, 6, 6, 1), 48: (4, 8, 7, 1)}
+# Per size: frame width, cell pitch, where a live square starts and ends
+# inside its pitch (the pitch's first pixel is the grid line), and the blank
+# column and row of board before the first cell (none at 16, where the frame
+# stands in the first cell's grid line and each cell is 2 x 2 pixels).
+SIZES = {16: (1, 3, 3, 1, 0), 32: (1, 6, 6, 1, 1), 48: (4, 8, 7, 1, 1)}
 
 
 def draw(size):
-    frame, pitch, square, inset = SIZES[size]
-    assert 2 * frame + 5 * pitch == size
+    frame, pitch, square, inset, lead = SIZES[size]
+    assert 2 * frame + lead + 5 * pitch - 1 == size
+    origin = frame + lead - 1  # where the first cell's pitch starts
     pixels = [[0] * size for _ in range(size)]
 
     def rect(x, y, w, h, colour):
@@ -61,22 +66,24 @@ def draw(size):
     else:
         rect(0, size - 1, size, 1, 2)
         rect(size - 1, 0, 1, size, 2)
-    rect(frame, frame, 5 * pitch, 5 * pitch, 1)
+    board = size - 2 * frame
+    rect(frame, frame, board, board, 1)
     # Grid lines between the cells, one pixel wide, left and top of each cell.
     for i in range(1, 5):
-        rect(frame + i * pitch, frame, 1, 5 * pitch, 11)
-        rect(frame, frame + i * pitch, 5 * pitch, 1, 11)
+        rect(origin + i * pitch, frame, 1, board, 11)
+        rect(frame, origin + i * pitch, board, 1, 11)
     for y, line in enumerate(BOARD):
         for x, mark in enumerate(line):
             if mark not in CELL_COLOURS:
                 continue
             face, shade = CELL_COLOURS[mark]
-            left = frame + x * pitch + inset
-            top = frame + y * pitch + inset
+            left = origin + x * pitch + inset
+            top = origin + y * pitch + inset
             side = square - inset
             rect(left, top, side, side, face)
-            rect(left + 1, top + side - 1, side - 1, 1, shade)
-            rect(left + side - 1, top + 1, 1, side - 1, shade)
+            if side > 2:  # a 2 x 2 cell shaded would read as a checker
+                rect(left + 1, top + side - 1, side - 1, 1, shade)
+                rect(left + side - 1, top + 1, 1, side - 1, shade)
     # Round the outer corners.
     for x, y in ((0, 0), (size - 1, 0), (0, size - 1), (size - 1, size - 1)):
         pixels[y][x] = 0

@@ -8,12 +8,12 @@ packages=(
     build-essential cmake ninja-build qt6-base-dev libgl-dev
     # engine benchmark, and the instruction counts of the README's figures
     libbenchmark-dev valgrind
-    # the layout's font, or one with its metrics
-    fonts-liberation
+    # Qt's X11 platform plugin; the layout's font, or one with its metrics
+    qt6-qpa-plugins fonts-liberation
     # tests in a real X window
     xvfb xauth openbox xdotool x11-utils wmctrl imagemagick python3 python3-xlib
     # the Debian package (dpkg-shlibdeps) and the checks of the desktop files
-    dpkg-dev desktop-file-utils appstream
+    dpkg-dev lintian desktop-file-utils appstream
     # fuzzing (clang's libFuzzer)
     clang libclang-rt-14-dev
 )

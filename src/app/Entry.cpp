@@ -2,6 +2,7 @@
 
 #include "ApplicationIdentity.h"
 #include "ExceptionReport.h"
+#include "StartFailure.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -24,11 +25,16 @@ int RunBrevanor(char *programName, const std::function<void()> &afterShow)
     std::unique_ptr<QApplication> application;
     ReportExceptions([&] {
         PrepareWindowSystem();
-        application = std::make_unique<QApplication>(qtArgc, qtArgv);
-        SetApplicationIdentity();
-        SubstituteLayoutFont();
-        Form1 = new TForm1;
-        Form1->show();
+        {
+            // Until the window is on screen, a failure to reach the window
+            // system ends the process with its reason and exit code 1.
+            StartFailureGuard guard(programName);
+            application = std::make_unique<QApplication>(qtArgc, qtArgv);
+            SetApplicationIdentity();
+            SubstituteLayoutFont();
+            Form1 = new TForm1;
+            Form1->show();
+        }
         if (afterShow)
             afterShow();
         application->exec();

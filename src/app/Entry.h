@@ -12,9 +12,15 @@
 // which never wait: a generation's paint then costs a third of the time.
 void PrepareWindowSystem();
 
-// Runs the program and returns its exit code, always 0. The command line is
-// ignored: Qt sees programName alone. afterShow, when given, runs inside the
-// guard once the window is shown and before the event loop starts; tests use
-// it to drive the running program. An exception that escapes the window's
-// creation, afterShow or the event loop is reported with the standard report.
+// Runs the program and returns its exit code: 0 for every run whose window
+// came up, however it ends (only a display that goes away mid-run ends the
+// process otherwise, through Qt's own exit with code 1). When no window can
+// be opened (no display reachable, no usable platform plugin), the process
+// instead prints why on standard error, in two lines, and ends at once with
+// exit code 1 (see StartFailure.h). The command line is ignored: Qt sees
+// programName alone, whose file name begins those two lines. afterShow, when
+// given, runs inside the exception guard once the window is shown and before
+// the event loop starts; tests use it to drive the running program. An
+// exception that escapes the window's creation, afterShow or the event loop
+// is reported with the standard report.
 int RunBrevanor(char *programName, const std::function<void()> &afterShow = {});

@@ -1,4 +1,5 @@
-// Process entry; the exit code is 0 whatever happens (see Entry.h).
+// Process entry; the exit code is 0 once the window has come up, 1 when it
+// cannot (see Entry.h).
 #include "Entry.h"
 
 int main(int, char **argv) { return RunBrevanor(argv[0]); }

@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(Form1->windowHandle()->title(), QStringLiteral(" Brevanor"));
         const QIcon icon = Form1->windowIcon();
         QVERIFY(!icon.isNull());
-        QCOMPARE(icon.availableSizes(), (QList<QSize>{{32, 32}, {48, 48}}));
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
     }
 };
 
