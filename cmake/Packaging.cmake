@@ -14,7 +14,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Filed as the launcher entry files it (Education, Math), with the binary
+# in /usr/bin where every PATH finds it.
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's X11 platform plugin, without which Qt opens no window on X11, and the
 # layout's font, or the one with its metrics, without which the texts no
@@ -25,7 +27,7 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 
 # What a Debian package documents: the copyright, the changelog and the
 # manual page, compressed as Debian wants them (without a timestamp, so that
-# builds are alike), and the lintian tags overridden, each with its reason.
+# builds are alike).
 find_program(GZIP gzip REQUIRED)
 set(package_files ${PROJECT_BINARY_DIR}/package)
 configure_file(cmake/debian/changelog ${package_files}/changelog COPYONLY)
@@ -42,7 +44,5 @@ add_custom_target(brevanor_package_files ALL DEPENDS ${compressed})
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${package_files}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brevanor)
 install(FILES ${package_files}/brevanor.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME brevanor)
 
 include(CPack)

@@ -3,8 +3,7 @@
 # checks what it would install: the program, the launcher entry, the icons,
 # the metadata and the documentation in their standard places, all valid,
 # and the dependencies. With "lintian" it runs lintian on the package
-# instead, which must report no error and no warning that the package does
-# not override. Usage: check-package.sh BUILD_DIR APP_ID [lintian]
+# instead, which must report no error and no warning. Usage: check-package.sh BUILD_DIR APP_ID [lintian]
 set -euo pipefail
 build=$1 id=$2 check=${3:-contents}
 scratch=$(mktemp -d)
@@ -28,14 +27,13 @@ for file in usr/bin/brevanor \
             "usr/share/icons/hicolor/32x32/apps/$id.png" \
             "usr/share/icons/hicolor/48x48/apps/$id.png" \
             "usr/share/icons/hicolor/scalable/apps/$id.svg" \
-            $doc/copyright $doc/changelog.gz usr/share/man/man6/brevanor.6.gz \
-            usr/share/lintian/overrides/brevanor; do
+            $doc/copyright $doc/changelog.gz usr/share/man/man6/brevanor.6.gz; do
     [ -s "$scratch/root/$file" ] || fail "the package lacks /$file"
 done
 [ -x "$scratch/root/usr/bin/brevanor" ] || fail "/usr/bin/brevanor is not executable"
 unexpected=$(cd "$scratch/root" && find . -type f | grep -v -e '^./usr/bin/brevanor$' \
     -e "^./usr/share/applications/" -e "^./usr/share/metainfo/" -e "^./usr/share/icons/hicolor/" \
-    -e "^./$doc/" -e "^./usr/share/man/man6/" -e "^./usr/share/lintian/overrides/" || true)
+    -e "^./$doc/" -e "^./usr/share/man/man6/" || true)
 [ -z "$unexpected" ] || fail "unexpected files: $unexpected"
 
 # A PNG's width and height are the big-endian words at bytes 16 to 23.
