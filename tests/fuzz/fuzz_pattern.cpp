@@ -1,0 +1,92 @@
+// libFuzzer target: any bytes read as a pattern, with no window, so that it
+// tries tens of thousands of texts a second.
+//
+// The board lies between two guard bands, so that a write next to it shows
+// even where AddressSanitizer sees only the one object. Invariants: nothing
+// is written outside the board; a refusal leaves every byte as it was and
+// says why in one line; an acceptance writes every cell with 0 or 1 (the
+// board starts with neither); and the board written as RLE, in lines of at
+// most 70 characters, reads back to the same board.
+#include "PatternFormats.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::uint8_t Guard = 0xA5;
+constexpr std::uint8_t Unwritten = 0x5A;
+
+struct GuardedBoard {
+    std::uint8_t Before[64];
+    PatternPlane Cells;
+    std::uint8_t After[64];
+
+    explicit GuardedBoard(std::uint8_t fill)
+    {
+        std::memset(Before, Guard, sizeof Before);
+        std::memset(Cells, fill, sizeof Cells);
+        std::memset(After, Guard, sizeof After);
+    }
+};
+
+[[noreturn]] void Fail(const char *what, const std::string &message = {})
+{
+    std::fprintf(stderr, "invariant broken: %s %s\n", what, message.c_str());
+    std::abort();
+}
+
+void CheckGuards(const GuardedBoard &board)
+{
+    for (std::size_t i = 0; i < sizeof board.Before; ++i)
+        if (board.Before[i] != Guard || board.After[i] != Guard)
+            Fail("a write outside the board");
+}
+
+void CheckRoundTrip(const PatternPlane &cells)
+{
+    const std::string rle = WriteRle(cells);
+    std::size_t lineStart = 0;
+    for (std::size_t at = 0; at <= rle.size(); ++at)
+        if (at == rle.size() || rle[at] == '\n') {
+            if (at - lineStart > 70)
+                Fail("an RLE line longer than 70 characters");
+            lineStart = at + 1;
+        }
+    GuardedBoard read(Unwritten);
+    const PatternReadResult result = ReadPattern(rle, read.Cells);
+    CheckGuards(read);
+    if (!result.Accepted)
+        Fail("the board's own RLE refused:", result.Message);
+    if (std::memcmp(read.Cells, cells, sizeof read.Cells) != 0)
+        Fail("the board's own RLE reads back to another board");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char *>(bytes), size);
+    GuardedBoard board(Unwritten);
+    const PatternReadResult result = ReadPattern(text, board.Cells);
+    CheckGuards(board);
+    if (!result.Accepted) {
+        if (result.Message.empty() || result.Message.find_first_of("\r\n") != std::string::npos)
+            Fail("a refusal without a one-line message:", result.Message);
+        for (const std::uint8_t cell : std::string_view(reinterpret_cast<const char *>(board.Cells), sizeof board.Cells))
+            if (cell != Unwritten)
+                Fail("a refusal changed the board:", result.Message);
+        return 0;
+    }
+    if (!result.Message.empty())
+        Fail("an acceptance with a message:", result.Message);
+    for (const auto &column : board.Cells)
+        for (const std::uint8_t cell : column)
+            if (cell > 1)
+                Fail("an acceptance left a cell neither 0 nor 1");
+    CheckRoundTrip(board.Cells);
+    return 0;
+}
