@@ -425,7 +425,9 @@ private slots:
         QTest::newRow("empty text dropped") << Way::DropText << QByteArray() << QStringLiteral("The dropped text is empty.");
         QTest::newRow("file over 1 MiB") << Way::DropFile
                                          << QByteArray("!" + QByteArray(MaxPatternFileBytes, 'c') + "\nO\n")
-                                         << QStringLiteral("holds 1,048,580 bytes; a pattern file may hold at most 1 MiB (1,048,576 bytes).");
+                                         << QStringLiteral("holds %L1 bytes; a pattern file may hold at most 1 MiB (%L2 bytes).")
+                                                .arg(MaxPatternFileBytes + 4)
+                                                .arg(MaxPatternFileBytes);
     }
 
     void refusals()
