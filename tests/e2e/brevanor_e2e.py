@@ -8,7 +8,9 @@ The driver starts its own Xvfb (on a free display, found by -displayfd) and
 openbox, runs the program on Qt's xcb platform and works it as a user does:
 pointer and keys through the XTEST extension (xdotool for keys), the board
 read back as pixels from the server, the texts of the boxes selected (click,
-ctrl+a) and read as the owner of the X primary selection serves them. Nothing looks inside the program. Every process it starts is ended when
+ctrl+a) and read as the owner of the X primary selection serves them, and
+patterns handed over through the X clipboard, which the driver owns to paste
+and reads after a copy. Nothing looks inside the program. Every process it starts is ended when
 it is done, also when a test fails, and dies with the driver if the driver is
 killed.
 
@@ -19,18 +21,21 @@ here, independently of the program's own code.
 import ctypes
 import os
 import random
+import re
 import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
 try:
     from Xlib import X, Xatom, display as xdisplay, error as xerror
     from Xlib.ext import xtest
+    from Xlib.protocol import event as xevent, request as xrequest
 except ImportError:  # pragma: no cover - reported as a failure, not a skip
     print("python3-xlib is missing: run scripts/setup.sh", file=sys.stderr)
     print("0 passed, 1 failed")
@@ -155,6 +160,37 @@ PENTADECATHLON = [(2, 0), (7, 0), (0, 1), (1, 1), (3, 1), (4, 1), (5, 1), (6, 1)
 
 def placed(pattern, dx, dy):
     return [((x + dx) % BOARD_SIZE, (y + dy) % BOARD_SIZE) for x, y in pattern]
+
+
+# Published patterns in RLE, as Life programs exchange them.
+GLIDER_RLE = "#N Glider\n#O Richard K. Guy\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n"
+GOSPER_GUN_RLE = """#N Gosper glider gun
+#C The first known gun, found by Bill Gosper in 1970.
+x = 36, y = 9, rule = B3/S23
+24bo$22bobo$12b2o6b2o12b2o$11bo3bo4b2o12b2o$2o8bo5bo3b2o$2o8bo3bob2o4b
+obo$10bo5bo7bo$11bo3bo$12b2o!
+"""
+
+
+def rle_board(text):
+    """The board that an RLE pattern gives: its declared area centred, the
+    top-left corner at ((100 - width) // 2, (100 - height) // 2)."""
+    lines = [line for line in text.splitlines() if not line.lstrip().startswith("#")]
+    header = re.match(r"\s*x\s*=\s*(\d+)\s*,\s*y\s*=\s*(\d+)", lines[0])
+    width, height = int(header[1]), int(header[2])
+    left, top = (BOARD_SIZE - width) // 2, (BOARD_SIZE - height) // 2
+    cells, x, y = [], 0, 0
+    for count, item in re.findall(r"(\d*)([bo$!])", "".join(lines[1:])):
+        run = int(count or 1)
+        if item == "!":
+            break
+        if item == "o":
+            cells += [(left + x + i, top + y) for i in range(run)]
+        if item == "$":
+            x, y = 0, y + run
+        else:
+            x += run
+    return board_of_cells(cells)
 
 
 # ---------------------------------------------------------------------------
@@ -288,8 +324,11 @@ class XServer:
         # receives the text the program hands over.
         self.helper = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
         self.display.sync()
+        self.clipboard_owner = None
 
     def close(self):
+        if getattr(self, "clipboard_owner", None):
+            self.clipboard_owner.close()
         if os.environ.get("BREVANOR_E2E_LOG"):
             self.log.flush()
             self.log.seek(0)
@@ -335,6 +374,109 @@ class XServer:
     def type_text(self, text):
         self.run("xdotool", "type", "--delay", "5", text)
 
+    # -- selections and the clipboard ----------------------------------------
+
+    def take_selection(self, name):
+        """Makes the driver's window the owner of a selection, so that a new
+        owner shows when the program takes it."""
+        self.helper.set_selection_owner(self.atom(name), X.CurrentTime)
+        self.display.sync()
+
+    def selection_owned_by_another(self, name):
+        return self.display.get_selection_owner(self.atom(name)) not in (self.helper, X.NONE)
+
+    def read_selection(self, name):
+        """The text that the selection's owner hands over, as UTF-8."""
+        target = self.atom("UTF8_STRING")
+        into = self.atom("BREVANOR_E2E_TEXT")
+        self.helper.convert_selection(self.atom(name), target, into, X.CurrentTime)
+        self.display.flush()
+
+        def answered():
+            while self.display.pending_events():
+                event = self.display.next_event()
+                if event.type == X.SelectionNotify and event.requestor == self.helper:
+                    return event
+            return None
+
+        event = wait_until(answered, interval=0.005)
+        if event is None or event.property == X.NONE:
+            raise AssertionError(f"the owner of {name} did not hand over the text")
+        value = self.helper.get_full_property(into, X.AnyPropertyType)
+        self.helper.delete_property(into)
+        return value.value.decode("utf-8") if value else ""
+
+    def set_clipboard(self, text):
+        """Puts text on the clipboard as another program's copy does (None:
+        nothing on it); the driver serves it until the clipboard changes hands."""
+        if self.clipboard_owner:
+            self.clipboard_owner.close()
+            self.clipboard_owner = None
+        if text is None:
+            xrequest.SetSelectionOwner(display=self.display.display, window=X.NONE,
+                                       selection=self.atom("CLIPBOARD"), time=X.CurrentTime)
+            self.display.sync()
+        else:
+            self.clipboard_owner = ClipboardOwner(self.name, text)
+
+    def read_clipboard(self):
+        return self.read_selection("CLIPBOARD")
+
+
+class ClipboardOwner:
+    """Owns the X clipboard on a connection of its own and hands its text to
+    whoever asks, from a thread of its own, so that the program can paste
+    while the driver waits for the board."""
+
+    def __init__(self, display_name, text):
+        self.display = xdisplay.Display(display_name)
+        self.data = text.encode("utf-8")
+        atom = self.display.intern_atom
+        self.clipboard = atom("CLIPBOARD")
+        self.targets = atom("TARGETS")
+        self.utf8 = atom("UTF8_STRING")
+        self.texts = {self.utf8: self.utf8, atom("text/plain;charset=utf-8"): atom("text/plain;charset=utf-8"),
+                      Xatom.STRING: Xatom.STRING, atom("TEXT"): self.utf8, atom("text/plain"): atom("text/plain")}
+        self.window = self.display.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        self.window.set_selection_owner(self.clipboard, X.CurrentTime)
+        self.display.sync()
+        if self.display.get_selection_owner(self.clipboard) != self.window:
+            raise AssertionError("the driver could not take the clipboard")
+        self.stop_read, self.stop_write = os.pipe()
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        while True:
+            ready = select.select([self.display.fileno(), self.stop_read], [], [], 1.0)[0]
+            if self.stop_read in ready:
+                return
+            while self.display.pending_events():
+                event = self.display.next_event()
+                if event.type == X.SelectionRequest:
+                    self._answer(event)
+
+    def _answer(self, request):
+        into = request.property if request.property != X.NONE else request.target
+        if request.target == self.targets:
+            request.requestor.change_property(into, Xatom.ATOM, 32, [self.targets, *self.texts])
+        elif request.target in self.texts:
+            data = self.data if request.target != Xatom.STRING else self.data.decode("utf-8").encode("latin-1", "replace")
+            request.requestor.change_property(into, self.texts[request.target], 8, data)
+        else:
+            into = X.NONE
+        notify = xevent.SelectionNotify(time=request.time, requestor=request.requestor, selection=request.selection,
+                                        target=request.target, property=into)
+        request.requestor.send_event(notify)
+        self.display.flush()
+
+    def close(self):
+        os.write(self.stop_write, b"x")
+        self.thread.join(TIMEOUT)
+        os.close(self.stop_read)
+        os.close(self.stop_write)
+        self.display.close()
+
 
 class Brevanor:
     """One run of the program in the test server, seen from outside."""
@@ -347,9 +489,12 @@ class Brevanor:
             self.end()
             raise AssertionError("the main window did not appear")
 
-    def _find_window(self):
+    def _own_windows(self):
+        """The program's top-level windows that show, its main window and any
+        message box, found by the process id their window manager hints carry."""
         server = self.server
         pid_atom = server.atom("_NET_WM_PID")
+        found = []
 
         def walk(window, depth):
             try:
@@ -357,17 +502,30 @@ class Brevanor:
                 if pid and pid.value[0] == self.process.pid:
                     geometry = window.get_geometry()
                     if window.get_attributes().map_state == X.IsViewable and geometry.width > 1:
-                        return window
+                        found.append(window)
+                        return
                 if depth < 3:
                     for child in window.query_tree().children:
-                        found = walk(child, depth + 1)
-                        if found:
-                            return found
+                        walk(child, depth + 1)
             except xerror.XError:
                 pass
-            return None
 
-        return walk(server.root, 0)
+        walk(server.root, 0)
+        return found
+
+    def _find_window(self):
+        windows = self._own_windows()
+        return windows[0] if windows else None
+
+    def dialogs(self):
+        """The program's windows that show besides the main window, each as
+        (window, caption)."""
+        result = []
+        for window in self._own_windows():
+            if window.id != self.window.id:
+                name = window.get_full_property(self.server.atom("_NET_WM_NAME"), self.server.atom("UTF8_STRING"))
+                result.append((window, name.value.decode() if name else None))
+        return result
 
     def end(self):
         end_process(self.process)
@@ -491,32 +649,13 @@ class Brevanor:
         while generations run: each generation rewrites the counter box and
         drops its selection, so a ctrl+c a moment later finds nothing to copy."""
         server = self.server
-        selection = server.atom("PRIMARY")
-        server.helper.set_selection_owner(selection, X.CurrentTime)
-        server.display.sync()
+        server.take_selection("PRIMARY")
         self.focus()
         self.click(point)
         server.keys("ctrl+a")
-        if not wait_until(lambda: server.display.get_selection_owner(selection) not in (server.helper, X.NONE)):
+        if not wait_until(lambda: server.selection_owned_by_another("PRIMARY")):
             raise AssertionError("no text was selected")
-        target = server.atom("UTF8_STRING")
-        into = server.atom("BREVANOR_E2E_TEXT")
-        server.helper.convert_selection(selection, target, into, X.CurrentTime)
-        server.display.flush()
-
-        def answered():
-            while server.display.pending_events():
-                event = server.display.next_event()
-                if event.type == X.SelectionNotify and event.requestor == server.helper:
-                    return event
-            return None
-
-        event = wait_until(answered, interval=0.005)
-        if event is None or event.property == X.NONE:
-            raise AssertionError("the selection's owner did not hand over the text")
-        value = server.helper.get_full_property(into, X.AnyPropertyType)
-        server.helper.delete_property(into)
-        return value.value.decode("utf-8") if value else ""
+        return server.read_selection("PRIMARY")
 
     def counter(self):
         return self.read_text(COUNTER_BOX)
@@ -537,6 +676,36 @@ class Brevanor:
         self.click(COUNTER_BOX)
         self.server.keys("Tab")
         self.server.keys(*keys, repeat=repeat)
+
+    # -- patterns through the clipboard ---------------------------------------
+
+    def focus_slider(self):
+        """Puts the keyboard focus on the slider, which keeps neither Paste
+        nor Copy for itself: the slider follows the counter box in the tab order."""
+        self.focus()
+        self.click(COUNTER_BOX)
+        self.server.keys("Tab")
+
+    def paste(self, text):
+        """Puts text on the clipboard (None: nothing) and presses ctrl+v."""
+        self.server.set_clipboard(text)
+        self.focus_slider()
+        self.server.keys("ctrl+v")
+
+    def copy(self):
+        """Presses ctrl+c and returns the text that the program then serves
+        as the owner of the clipboard."""
+        server = self.server
+        server.set_clipboard(None)
+        server.take_selection("CLIPBOARD")
+        self.focus_slider()
+        server.keys("ctrl+c")
+        if not wait_until(lambda: server.selection_owned_by_another("CLIPBOARD")):
+            raise AssertionError("the program did not take the clipboard")
+        return server.read_clipboard()
+
+    def close_dialog(self, window):
+        self.server.run("wmctrl", "-i", "-c", hex(window.id))
 
     # -- closing -----------------------------------------------------------
 
@@ -648,6 +817,20 @@ class LifeReference(unittest.TestCase):
         self.assertNotIn(row, phases[1:15])
         self.assertEqual(life_step(board_of_cells([(x, y) for x in range(100) for y in range(100)])),
                          board_of_cells([]))
+
+    def test_rle_reader(self):
+        self.assertEqual(rle_board(GLIDER_RLE), board_of_cells(placed(GLIDER, 48, 48)))
+        gun = rle_board(GOSPER_GUN_RLE)
+        self.assertEqual(sum(bin(row).count("1") for row in gun), 36)
+        # Centred: columns 32 to 67, rows 45 to 53.
+        self.assertEqual(gun[45], 1 << 56)
+        self.assertEqual(gun[49], sum(1 << (32 + x) for x in (0, 1, 10, 16, 20, 21)))
+        self.assertEqual(gun[53], 0b11 << 44)
+        # A full board written the usual way reads back the same.
+        board = random_board(random.Random(3))
+        rle = "x = 100, y = 100\n" + "$".join(
+            "".join("o" if (row >> x) & 1 else "b" for x in range(BOARD_SIZE)) for row in board) + "!"
+        self.assertEqual(rle_board(rle), board)
 
     def test_text_pattern(self):
         pattern = text_pattern(DEFAULT_TEXT)
@@ -880,6 +1063,80 @@ class TextConversion(ProgramTest):
             server.display.sync()
         plain = letters_of(rows_of(pattern))
         self.assertBoard(plain, message="after the expose")
+
+
+class PatternTransfer(ProgramTest):
+    """Patterns through the clipboard: pasted with ctrl+v, the board copied
+    with ctrl+c, and a refused paste that changes nothing."""
+
+    def test_pasted_patterns_step_and_run_as_the_reference(self):
+        app = self.app
+        app.click(STEP)
+        app.paste(GLIDER_RLE)
+        board = rle_board(GLIDER_RLE)
+        self.assertBoard(letters_of(board), message="the glider pasted")
+        self.assertEqual(app.counter(), "1", "a load leaves the counter box alone")
+        for generation in range(1, 5):
+            board = self.step_and_check(board, generation)
+        self.assertEqual(board, board_of_cells(placed(GLIDER, 49, 49)), "the glider moved by one cell")
+        app.paste(GOSPER_GUN_RLE)
+        board = rle_board(GOSPER_GUN_RLE)
+        self.assertBoard(letters_of(board), message="the gun pasted")
+        for generation in range(1, 3):
+            board = self.step_and_check(board, generation)
+        self.run_and_stop(board, 0.3, counted=2)
+
+    def test_paste_during_a_run(self):
+        app = self.app
+        app.click(DEAD)
+        # A pause of 50 ms: about 20 generations a second, few enough for the reference.
+        app.slider_keys("Right", repeat=50)
+        app.click(RUN)
+        self.assertIsNotNone(wait_until(lambda: app.count() > 40), "the run goes")
+        app.paste(GOSPER_GUN_RLE)
+        # The count starts again from the load, and the run goes on.
+        self.assertIsNotNone(wait_until(lambda: 0 < app.count() < 30), "the run counts again from the load")
+        app.click(STOP)
+        count = app.count()
+        board = app.board()
+        expected = letters_of(life_steps(rle_board(GOSPER_GUN_RLE), count))
+        if board != expected:
+            self.fail(f"{count} generations after the load: {describe_difference(board, expected)}")
+
+    def test_copy_read_back_then_pasted(self):
+        app = self.app
+        shown = app.board_rows()
+        self.assertIsNotNone(shown)
+        copied = app.copy()
+        lines = copied.splitlines()
+        self.assertEqual(lines[0], "x = 100, y = 100, rule = B3/S23:T100,100")
+        self.assertLessEqual(max(len(line) for line in lines), 70)
+        self.assertTrue(copied.rstrip().endswith("!"))
+        if rle_board(copied) != shown:
+            self.fail(f"the copy: {describe_difference(letters_of(rle_board(copied)), letters_of(shown))}")
+        self.assertEqual(app.board_rows(), shown, "a copy changes nothing")
+        app.click(DEAD)
+        app.paste(copied)
+        self.assertBoard(letters_of(shown), message="the copy pasted back")
+
+    def test_refused_pastes_change_nothing(self):
+        app = self.app
+        app.click(STEP)
+        before = app.board()
+        counter = app.counter()
+        for what, text in (("a malformed pattern", "x = 3, y = 3\nbo$2bo$3q!\n"),
+                           ("a pattern wider than the board", "x = 101, y = 1\n101o!\n"),
+                           ("an empty clipboard", None)):
+            app.paste(text)
+            boxes = wait_until(app.dialogs)
+            self.assertIsNotNone(boxes, f"{what}: a warning box shows")
+            self.assertEqual([caption for _, caption in boxes], ["Brevanor"], what)
+            time.sleep(0.2)
+            self.assertEqual(len(app.dialogs()), 1, f"{what}: one box")
+            app.close_dialog(boxes[0][0])
+            self.assertTrue(wait_until(lambda: not app.dialogs()), f"{what}: the box closes")
+            self.assertBoard(before, message=f"{what}: the board as it was")
+            self.assertEqual(app.counter(), counter, what)
 
 
 class Closing(ProgramTest):
