@@ -478,6 +478,72 @@ class ClipboardOwner:
         self.display.close()
 
 
+class DragSource:
+    """Drags data onto a window and drops it there by the XDND protocol, as a
+    file manager does, on a connection of its own: the target is told of the
+    drag and its position, answers whether it takes it, and on the drop asks
+    for the data, which is served here."""
+
+    def __init__(self, display_name, offers):
+        """offers: {MIME type: bytes}, at most three, in order of preference."""
+        self.display = xdisplay.Display(display_name)
+        self.atom = self.display.intern_atom
+        self.offers = {self.atom(kind): data for kind, data in offers.items()}
+        self.window = self.display.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        self.window.set_selection_owner(self.atom("XdndSelection"), X.CurrentTime)
+        self.display.sync()
+
+    def close(self):
+        self.display.close()
+
+    def _send(self, target, name, data):
+        message = xevent.ClientMessage(window=target, client_type=self.atom(name),
+                                       data=(32, (data + [0] * 5)[:5]))
+        target.send_event(message)
+        self.display.flush()
+
+    def _serve_until(self, name):
+        """Serves the target's requests for the data until it sends the named
+        message, whose data is returned (None on time-out)."""
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            while self.display.pending_events():
+                event = self.display.next_event()
+                if event.type == X.SelectionRequest:
+                    data = self.offers.get(event.target)
+                    into = event.property if data is not None else X.NONE
+                    if data is not None:
+                        event.requestor.change_property(into, event.target, 8, data)
+                    event.requestor.send_event(xevent.SelectionNotify(
+                        time=event.time, requestor=event.requestor, selection=event.selection,
+                        target=event.target, property=into))
+                    self.display.flush()
+                elif event.type == X.ClientMessage and event.client_type == self.atom(name):
+                    return event.data[1]
+            select.select([self.display.fileno()], [], [], 0.05)
+        return None
+
+    def drop(self, target, x, y):
+        """Drags the offers over the screen point (x, y) of target and drops
+        them if it takes them; returns the action it took (None: refused)."""
+        target = self.display.create_resource_object("window", target.id)
+        kinds = list(self.offers)
+        self._send(target, "XdndEnter", [self.window.id, 5 << 24, *kinds])
+        self._send(target, "XdndPosition", [self.window.id, 0, (x << 16) | y, X.CurrentTime,
+                                            self.atom("XdndActionCopy")])
+        status = self._serve_until("XdndStatus")
+        if status is None:
+            raise AssertionError("the window did not answer the drag")
+        if not status[1] & 1:
+            self._send(target, "XdndLeave", [self.window.id])
+            return None
+        self._send(target, "XdndDrop", [self.window.id, 0, X.CurrentTime])
+        finished = self._serve_until("XdndFinished")
+        if finished is None:
+            raise AssertionError("the window did not finish the drop")
+        return self.display.get_atom_name(finished[2]) if finished[1] & 1 else None
+
+
 class Brevanor:
     """One run of the program in the test server, seen from outside."""
 
@@ -703,6 +769,18 @@ class Brevanor:
         if not wait_until(lambda: server.selection_owned_by_another("CLIPBOARD")):
             raise AssertionError("the program did not take the clipboard")
         return server.read_clipboard()
+
+    def drop(self, offers, x=250, y=250):
+        """Drags offers ({MIME type: bytes}) onto pixel (x, y) of the board
+        and drops them there; returns the action the program took."""
+        left, top = self.origin()
+        source = DragSource(self.server.name, offers)
+        try:
+            # The pointer follows the drag, as it does in a real one.
+            self.move_to(BOARD_LEFT + x, BOARD_TOP + y)
+            return source.drop(self.window, left + BOARD_LEFT + x, top + BOARD_TOP + y)
+        finally:
+            source.close()
 
     def close_dialog(self, window):
         self.server.run("wmctrl", "-i", "-c", hex(window.id))
@@ -1137,6 +1215,65 @@ class PatternTransfer(ProgramTest):
             self.assertTrue(wait_until(lambda: not app.dialogs()), f"{what}: the box closes")
             self.assertBoard(before, message=f"{what}: the board as it was")
             self.assertEqual(app.counter(), counter, what)
+
+
+class PatternDrops(ProgramTest):
+    """Patterns dragged from another program and dropped on the board."""
+
+    def file_offers(self, name, content):
+        path = os.path.join(SERVER.scratch, name)
+        with open(path, "wb") as file:
+            file.write(content)
+        self.addCleanup(os.remove, path)
+        url = "file://" + path
+        return {"text/uri-list": (url + "\r\n").encode(), "text/plain": path.encode()}
+
+    def test_dropped_files_and_text_then_steps(self):
+        app = self.app
+        app.click(STEP)
+        # A plaintext pentadecathlon, 10 x 3, centred at (45, 48).
+        plaintext = b"!Name: Pentadecathlon\n..O....O..\nOO.OOOO.OO\n..O....O..\n"
+        self.assertEqual(app.drop(self.file_offers("pentadecathlon.cells", plaintext)), "XdndActionCopy")
+        board = board_of_cells(placed(PENTADECATHLON, 45, 48))
+        self.assertBoard(letters_of(board), message="the plaintext file dropped")
+        self.assertEqual(app.counter(), "1", "a load leaves the counter box alone")
+        board = self.step_and_check(board, 1)
+        # A Life 1.06 glider: its cells' bounding box is centred.
+        life106 = b"#Life 1.06\n10 -5\n11 -4\n9 -3\n10 -3\n11 -3\n"
+        app.drop(self.file_offers("glider.lif", life106), x=10, y=490)
+        board = board_of_cells(placed(GLIDER, 48, 48))
+        self.assertBoard(letters_of(board), message="the Life 1.06 file dropped")
+        # A text dragged from an editor.
+        app.drop({"text/plain;charset=utf-8": GOSPER_GUN_RLE.encode(), "text/plain": GOSPER_GUN_RLE.encode()})
+        board = rle_board(GOSPER_GUN_RLE)
+        self.assertBoard(letters_of(board), message="the RLE text dropped")
+        for generation in range(1, 3):
+            board = self.step_and_check(board, generation)
+        # A press still toggles the cell under the pointer.
+        app.press_board_pixel(10 * CELL + 2, 90 * CELL + 2)
+        board = tuple(row ^ (1 << 10) if y == 90 else row for y, row in enumerate(board))
+        self.assertBoard(letters_of(board), message="a press after the drops")
+
+    def test_refused_drops_change_nothing(self):
+        app = self.app
+        app.click(STEP)
+        before = app.board()
+        counter = app.counter()
+        too_large = b"!" + b"c" * (1 << 20) + b"\nO\n"
+        for what, offers in (("a file over 1 MiB", self.file_offers("large.cells", too_large)),
+                             ("a web address", {"text/uri-list": b"https://example.org/glider.rle\r\n"})):
+            self.assertEqual(app.drop(offers), "XdndActionCopy", what)
+            boxes = wait_until(app.dialogs)
+            self.assertIsNotNone(boxes, f"{what}: a warning box shows")
+            self.assertEqual([caption for _, caption in boxes], ["Brevanor"], what)
+            app.close_dialog(boxes[0][0])
+            self.assertTrue(wait_until(lambda: not app.dialogs()), f"{what}: the box closes")
+            self.assertBoard(before, message=f"{what}: the board as it was")
+            self.assertEqual(app.counter(), counter, what)
+        # A drag the program cannot read is not taken.
+        self.assertIsNone(app.drop({"image/png": b"\x89PNG\r\n"}))
+        self.assertEqual(app.dialogs(), [])
+        self.assertBoard(before, message="an image dragged over the board")
 
 
 class Closing(ProgramTest):
