@@ -16,7 +16,6 @@
 #include "PatternText.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -46,15 +45,13 @@ constexpr unsigned LifeSurvivals = (1u << 2) | (1u << 3);
 // grid is accepted and the cells are laid as given.
 bool IsGridSuffix(std::string_view grid)
 {
-    if (grid.empty() || !std::strchr("TtPpKkCcSs", grid.front()))
+    if (grid.empty() || std::string_view("TtPpKkCcSs").find(grid.front()) == std::string_view::npos)
         return false;
     for (const char c : grid.substr(1))
         if (!((c >= '0' && c <= '9') || c == ',' || c == '*' || c == '+' || c == '-'))
             return false;
     return true;
 }
-
-} // namespace
 
 // Whether rule is Conway's Life in one of its usual spellings: B3/S23 with
 // the letters in either case, either order and the "/" optional (B3/S23,
@@ -101,8 +98,6 @@ bool IsLifeRule(std::string_view rule)
     survivals = a == 'b' ? secondCounts : firstCounts;
     return births == LifeBirths && survivals == LifeSurvivals;
 }
-
-namespace {
 
 std::string RuleRefusal(std::int64_t line, std::string_view rule)
 {

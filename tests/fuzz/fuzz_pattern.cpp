@@ -6,7 +6,8 @@
 // is written outside the board; a refusal leaves every byte as it was and
 // says why in one line; an acceptance writes every cell with 0 or 1 (the
 // board starts with neither); and the board written as RLE, in lines of at
-// most 70 characters, reads back to the same board.
+// most 70 characters, reads back to the same board (checked once for each
+// board the fuzzer reaches).
 #include "PatternFormats.h"
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -65,6 +67,24 @@ void CheckRoundTrip(const PatternPlane &cells)
         Fail("the board's own RLE reads back to another board");
 }
 
+// Whether no board with the same 64-bit hash was seen before. WriteRle and
+// ReadPattern are deterministic, so a board whose round trip held once holds
+// again; most accepted inputs lay a board already seen (a glider in another
+// spelling), and skipping those keeps the target fast.
+bool IsNewBoard(const PatternPlane &cells)
+{
+    static std::unordered_set<std::uint64_t> seen;
+    std::uint64_t hash = 14695981039346656037u;
+    for (std::size_t at = 0; at < sizeof cells; at += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, &cells[0][0] + at, sizeof word);
+        hash = (hash ^ word) * 1099511628211u;
+    }
+    if (seen.size() > 1'000'000)
+        seen.clear();
+    return seen.insert(hash).second;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, size_t size)
@@ -76,17 +96,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, size_t size)
     if (!result.Accepted) {
         if (result.Message.empty() || result.Message.find_first_of("\r\n") != std::string::npos)
             Fail("a refusal without a one-line message:", result.Message);
-        for (const std::uint8_t cell : std::string_view(reinterpret_cast<const char *>(board.Cells), sizeof board.Cells))
-            if (cell != Unwritten)
-                Fail("a refusal changed the board:", result.Message);
+        static const GuardedBoard untouched(Unwritten);
+        if (std::memcmp(board.Cells, untouched.Cells, sizeof board.Cells) != 0)
+            Fail("a refusal changed the board:", result.Message);
         return 0;
     }
     if (!result.Message.empty())
         Fail("an acceptance with a message:", result.Message);
-    for (const auto &column : board.Cells)
-        for (const std::uint8_t cell : column)
-            if (cell > 1)
-                Fail("an acceptance left a cell neither 0 nor 1");
-    CheckRoundTrip(board.Cells);
+    // Eight cells at a time: the fuzzer's comparison hooks would cost more
+    // than the check itself, cell by cell.
+    for (std::size_t at = 0; at < sizeof board.Cells; at += sizeof(std::uint64_t)) {
+        std::uint64_t cells;
+        std::memcpy(&cells, &board.Cells[0][0] + at, sizeof cells);
+        if (cells & ~std::uint64_t(0x0101010101010101))
+            Fail("an acceptance left a cell neither 0 nor 1");
+    }
+    if (IsNewBoard(board.Cells))
+        CheckRoundTrip(board.Cells);
     return 0;
 }

@@ -133,6 +133,8 @@ void TestPatternFormats::acceptedPatterns_data()
     QTest::newRow("RLE: header without blanks") << QByteArray("x=3,y=3,rule=B3/S23\nbo$2bo$3o!") << Glider;
     QTest::newRow("RLE: header with extra blanks") << QByteArray("  x  =  3 ,\ty = 3 , rule =  B3/S23  \nbo$2bo$3o!")
                                                    << Glider;
+    QTest::newRow("RLE: unknown header item ignored") << QByteArray("x = 3, y = 3, z = 7, rule = B3/S23\nbo$2bo$3o!")
+                                                      << Glider;
     for (const char *rule : {"b3/s23", "B3/S32", "S23/B3", "s23/b3", "23/3", "B3S23", "Life", "B3/S23:T100,100",
                              "B3/S23:P50,40", "b3/s23:t0,0", "23/3:T100,100"})
         QTest::addRow("RLE: rule %s", rule) << "x = 3, y = 3, rule = " + QByteArray(rule) + "\nbo$2bo$3o!" << Glider;
@@ -160,7 +162,7 @@ void TestPatternFormats::acceptedPatterns_data()
         << QByteArray("x = 2, y = 2\n2000000000b$2o2000000000$!") << QStringLiteral("../OO");
     QTest::newRow("RLE: an empty 0 x 0 pattern") << QByteArray("x = 0, y = 0, rule = B3/S23\n!") << QString();
     QTest::newRow("RLE: an empty area") << QByteArray("x = 4, y = 2\n!") << QStringLiteral("..../....");
-    QTest::newRow("RLE: odd and even sizes centre down and right")
+    QTest::newRow("RLE: 1 x 2, the odd side half a cell left of centre")
         << QByteArray("x = 1, y = 2\no!") << QStringLiteral("O/.");
     QTest::newRow("RLE: a full row of 100") << QByteArray("x = 100, y = 1\n100o!") << QString(100, u'O');
 
@@ -260,6 +262,8 @@ void TestPatternFormats::refusedPatterns_data()
     QTest::newRow("rule by name") << QByteArray("x = 1, y = 1, rule = LifeHistory\no!") << "Line 1: the rule \"LifeHistory" + RuleEnd;
     QTest::newRow("rule with an unknown grid") << QByteArray("x = 1, y = 1, rule = B3/S23:Q5\no!")
                                                << "Line 1: the rule \"B3/S23:Q5" + RuleEnd;
+    QTest::newRow("rule with a NUL for its grid") << QByteArray("x = 1, y = 1, rule = B3/S23:\0\no!", 32)
+                                                  << "Line 1: the rule \"B3/S23:?" + RuleEnd;
     QTest::newRow("rule on a #r line") << QByteArray("#r 34/34\nx = 1, y = 1\no!") << "Line 1: the rule \"34/34" + RuleEnd;
 
     // Malformed RLE
