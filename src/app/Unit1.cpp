@@ -4,6 +4,7 @@
 #include "Editing.h"
 #include "ExceptionReport.h"
 #include "Generations.h"
+#include "PatternTransfer.h"
 #include "Random.h"
 #include "TextPattern.h"
 
@@ -27,6 +28,7 @@ TForm1::TForm1(QWidget *parent)
     move(249, 128);
     AttachBoardView(PaintBox1);
     AttachCounterBox(EditIterations);
+    AttachPatternTransfer(this);
 }
 
 void TForm1::showEvent(QShowEvent *event)

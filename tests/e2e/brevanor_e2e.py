@@ -8,7 +8,9 @@ The driver starts its own Xvfb (on a free display, found by -displayfd) and
 openbox, runs the program on Qt's xcb platform and works it as a user does:
 pointer and keys through the XTEST extension (xdotool for keys), the board
 read back as pixels from the server, the texts of the boxes selected (click,
-ctrl+a) and read as the owner of the X primary selection serves them. Nothing looks inside the program. Every process it starts is ended when
+ctrl+a) and read as the owner of the X primary selection serves them, and
+patterns handed over through the X clipboard, which the driver owns to paste
+and reads after a copy. Nothing looks inside the program. Every process it starts is ended when
 it is done, also when a test fails, and dies with the driver if the driver is
 killed.
 
@@ -19,18 +21,21 @@ here, independently of the program's own code.
 import ctypes
 import os
 import random
+import re
 import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
 try:
     from Xlib import X, Xatom, display as xdisplay, error as xerror
     from Xlib.ext import xtest
+    from Xlib.protocol import event as xevent, request as xrequest
 except ImportError:  # pragma: no cover - reported as a failure, not a skip
     print("python3-xlib is missing: run scripts/setup.sh", file=sys.stderr)
     print("0 passed, 1 failed")
@@ -155,6 +160,37 @@ PENTADECATHLON = [(2, 0), (7, 0), (0, 1), (1, 1), (3, 1), (4, 1), (5, 1), (6, 1)
 
 def placed(pattern, dx, dy):
     return [((x + dx) % BOARD_SIZE, (y + dy) % BOARD_SIZE) for x, y in pattern]
+
+
+# Published patterns in RLE, as Life programs exchange them.
+GLIDER_RLE = "#N Glider\n#O Richard K. Guy\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n"
+GOSPER_GUN_RLE = """#N Gosper glider gun
+#C The first known gun, found by Bill Gosper in 1970.
+x = 36, y = 9, rule = B3/S23
+24bo$22bobo$12b2o6b2o12b2o$11bo3bo4b2o12b2o$2o8bo5bo3b2o$2o8bo3bob2o4b
+obo$10bo5bo7bo$11bo3bo$12b2o!
+"""
+
+
+def rle_board(text):
+    """The board that an RLE pattern gives: its declared area centred, the
+    top-left corner at ((100 - width) // 2, (100 - height) // 2)."""
+    lines = [line for line in text.splitlines() if not line.lstrip().startswith("#")]
+    header = re.match(r"\s*x\s*=\s*(\d+)\s*,\s*y\s*=\s*(\d+)", lines[0])
+    width, height = int(header[1]), int(header[2])
+    left, top = (BOARD_SIZE - width) // 2, (BOARD_SIZE - height) // 2
+    cells, x, y = [], 0, 0
+    for count, item in re.findall(r"(\d*)([bo$!])", "".join(lines[1:])):
+        run = int(count or 1)
+        if item == "!":
+            break
+        if item == "o":
+            cells += [(left + x + i, top + y) for i in range(run)]
+        if item == "$":
+            x, y = 0, y + run
+        else:
+            x += run
+    return board_of_cells(cells)
 
 
 # ---------------------------------------------------------------------------
@@ -288,8 +324,11 @@ class XServer:
         # receives the text the program hands over.
         self.helper = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
         self.display.sync()
+        self.clipboard_owner = None
 
     def close(self):
+        if getattr(self, "clipboard_owner", None):
+            self.clipboard_owner.close()
         if os.environ.get("BREVANOR_E2E_LOG"):
             self.log.flush()
             self.log.seek(0)
@@ -335,6 +374,175 @@ class XServer:
     def type_text(self, text):
         self.run("xdotool", "type", "--delay", "5", text)
 
+    # -- selections and the clipboard ----------------------------------------
+
+    def take_selection(self, name):
+        """Makes the driver's window the owner of a selection, so that a new
+        owner shows when the program takes it."""
+        self.helper.set_selection_owner(self.atom(name), X.CurrentTime)
+        self.display.sync()
+
+    def selection_owned_by_another(self, name):
+        return self.display.get_selection_owner(self.atom(name)) not in (self.helper, X.NONE)
+
+    def read_selection(self, name):
+        """The text that the selection's owner hands over, as UTF-8."""
+        target = self.atom("UTF8_STRING")
+        into = self.atom("BREVANOR_E2E_TEXT")
+        self.helper.convert_selection(self.atom(name), target, into, X.CurrentTime)
+        self.display.flush()
+
+        def answered():
+            while self.display.pending_events():
+                event = self.display.next_event()
+                if event.type == X.SelectionNotify and event.requestor == self.helper:
+                    return event
+            return None
+
+        event = wait_until(answered, interval=0.005)
+        if event is None or event.property == X.NONE:
+            raise AssertionError(f"the owner of {name} did not hand over the text")
+        value = self.helper.get_full_property(into, X.AnyPropertyType)
+        self.helper.delete_property(into)
+        return value.value.decode("utf-8") if value else ""
+
+    def set_clipboard(self, text):
+        """Puts text on the clipboard as another program's copy does (None:
+        nothing on it); the driver serves it until the clipboard changes hands."""
+        if self.clipboard_owner:
+            self.clipboard_owner.close()
+            self.clipboard_owner = None
+        if text is None:
+            xrequest.SetSelectionOwner(display=self.display.display, window=X.NONE,
+                                       selection=self.atom("CLIPBOARD"), time=X.CurrentTime)
+            self.display.sync()
+        else:
+            self.clipboard_owner = ClipboardOwner(self.name, text)
+
+    def read_clipboard(self):
+        return self.read_selection("CLIPBOARD")
+
+
+class ClipboardOwner:
+    """Owns the X clipboard on a connection of its own and hands its text to
+    whoever asks, from a thread of its own, so that the program can paste
+    while the driver waits for the board."""
+
+    def __init__(self, display_name, text):
+        self.display = xdisplay.Display(display_name)
+        self.data = text.encode("utf-8")
+        atom = self.display.intern_atom
+        self.clipboard = atom("CLIPBOARD")
+        self.targets = atom("TARGETS")
+        self.utf8 = atom("UTF8_STRING")
+        self.texts = {self.utf8: self.utf8, atom("text/plain;charset=utf-8"): atom("text/plain;charset=utf-8"),
+                      Xatom.STRING: Xatom.STRING, atom("TEXT"): self.utf8, atom("text/plain"): atom("text/plain")}
+        self.window = self.display.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        self.window.set_selection_owner(self.clipboard, X.CurrentTime)
+        self.display.sync()
+        if self.display.get_selection_owner(self.clipboard) != self.window:
+            raise AssertionError("the driver could not take the clipboard")
+        self.stop_read, self.stop_write = os.pipe()
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        while True:
+            ready = select.select([self.display.fileno(), self.stop_read], [], [], 1.0)[0]
+            if self.stop_read in ready:
+                return
+            while self.display.pending_events():
+                event = self.display.next_event()
+                if event.type == X.SelectionRequest:
+                    self._answer(event)
+
+    def _answer(self, request):
+        into = request.property if request.property != X.NONE else request.target
+        if request.target == self.targets:
+            request.requestor.change_property(into, Xatom.ATOM, 32, [self.targets, *self.texts])
+        elif request.target in self.texts:
+            data = self.data if request.target != Xatom.STRING else self.data.decode("utf-8").encode("latin-1", "replace")
+            request.requestor.change_property(into, self.texts[request.target], 8, data)
+        else:
+            into = X.NONE
+        notify = xevent.SelectionNotify(time=request.time, requestor=request.requestor, selection=request.selection,
+                                        target=request.target, property=into)
+        request.requestor.send_event(notify)
+        self.display.flush()
+
+    def close(self):
+        os.write(self.stop_write, b"x")
+        self.thread.join(TIMEOUT)
+        os.close(self.stop_read)
+        os.close(self.stop_write)
+        self.display.close()
+
+
+class DragSource:
+    """Drags data onto a window and drops it there by the XDND protocol, as a
+    file manager does, on a connection of its own: the target is told of the
+    drag and its position, answers whether it takes it, and on the drop asks
+    for the data, which is served here."""
+
+    def __init__(self, display_name, offers):
+        """offers: {MIME type: bytes}, at most three, in order of preference."""
+        self.display = xdisplay.Display(display_name)
+        self.atom = self.display.intern_atom
+        self.offers = {self.atom(kind): data for kind, data in offers.items()}
+        self.window = self.display.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        self.window.set_selection_owner(self.atom("XdndSelection"), X.CurrentTime)
+        self.display.sync()
+
+    def close(self):
+        self.display.close()
+
+    def _send(self, target, name, data):
+        message = xevent.ClientMessage(window=target, client_type=self.atom(name),
+                                       data=(32, (data + [0] * 5)[:5]))
+        target.send_event(message)
+        self.display.flush()
+
+    def _serve_until(self, name):
+        """Serves the target's requests for the data until it sends the named
+        message, whose data is returned (None on time-out)."""
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            while self.display.pending_events():
+                event = self.display.next_event()
+                if event.type == X.SelectionRequest:
+                    data = self.offers.get(event.target)
+                    into = event.property if data is not None else X.NONE
+                    if data is not None:
+                        event.requestor.change_property(into, event.target, 8, data)
+                    event.requestor.send_event(xevent.SelectionNotify(
+                        time=event.time, requestor=event.requestor, selection=event.selection,
+                        target=event.target, property=into))
+                    self.display.flush()
+                elif event.type == X.ClientMessage and event.client_type == self.atom(name):
+                    return event.data[1]
+            select.select([self.display.fileno()], [], [], 0.05)
+        return None
+
+    def drop(self, target, x, y):
+        """Drags the offers over the screen point (x, y) of target and drops
+        them if it takes them; returns the action it took (None: refused)."""
+        target = self.display.create_resource_object("window", target.id)
+        kinds = list(self.offers)
+        self._send(target, "XdndEnter", [self.window.id, 5 << 24, *kinds])
+        self._send(target, "XdndPosition", [self.window.id, 0, (x << 16) | y, X.CurrentTime,
+                                            self.atom("XdndActionCopy")])
+        status = self._serve_until("XdndStatus")
+        if status is None:
+            raise AssertionError("the window did not answer the drag")
+        if not status[1] & 1:
+            self._send(target, "XdndLeave", [self.window.id])
+            return None
+        self._send(target, "XdndDrop", [self.window.id, 0, X.CurrentTime])
+        finished = self._serve_until("XdndFinished")
+        if finished is None:
+            raise AssertionError("the window did not finish the drop")
+        return self.display.get_atom_name(finished[2]) if finished[1] & 1 else None
+
 
 class Brevanor:
     """One run of the program in the test server, seen from outside."""
@@ -347,9 +555,12 @@ class Brevanor:
             self.end()
             raise AssertionError("the main window did not appear")
 
-    def _find_window(self):
+    def _own_windows(self):
+        """The program's top-level windows that show, its main window and any
+        message box, found by the process id their window manager hints carry."""
         server = self.server
         pid_atom = server.atom("_NET_WM_PID")
+        found = []
 
         def walk(window, depth):
             try:
@@ -357,17 +568,30 @@ class Brevanor:
                 if pid and pid.value[0] == self.process.pid:
                     geometry = window.get_geometry()
                     if window.get_attributes().map_state == X.IsViewable and geometry.width > 1:
-                        return window
+                        found.append(window)
+                        return
                 if depth < 3:
                     for child in window.query_tree().children:
-                        found = walk(child, depth + 1)
-                        if found:
-                            return found
+                        walk(child, depth + 1)
             except xerror.XError:
                 pass
-            return None
 
-        return walk(server.root, 0)
+        walk(server.root, 0)
+        return found
+
+    def _find_window(self):
+        windows = self._own_windows()
+        return windows[0] if windows else None
+
+    def dialogs(self):
+        """The program's windows that show besides the main window, each as
+        (window, caption)."""
+        result = []
+        for window in self._own_windows():
+            if window.id != self.window.id:
+                name = window.get_full_property(self.server.atom("_NET_WM_NAME"), self.server.atom("UTF8_STRING"))
+                result.append((window, name.value.decode() if name else None))
+        return result
 
     def end(self):
         end_process(self.process)
@@ -491,32 +715,13 @@ class Brevanor:
         while generations run: each generation rewrites the counter box and
         drops its selection, so a ctrl+c a moment later finds nothing to copy."""
         server = self.server
-        selection = server.atom("PRIMARY")
-        server.helper.set_selection_owner(selection, X.CurrentTime)
-        server.display.sync()
+        server.take_selection("PRIMARY")
         self.focus()
         self.click(point)
         server.keys("ctrl+a")
-        if not wait_until(lambda: server.display.get_selection_owner(selection) not in (server.helper, X.NONE)):
+        if not wait_until(lambda: server.selection_owned_by_another("PRIMARY")):
             raise AssertionError("no text was selected")
-        target = server.atom("UTF8_STRING")
-        into = server.atom("BREVANOR_E2E_TEXT")
-        server.helper.convert_selection(selection, target, into, X.CurrentTime)
-        server.display.flush()
-
-        def answered():
-            while server.display.pending_events():
-                event = server.display.next_event()
-                if event.type == X.SelectionNotify and event.requestor == server.helper:
-                    return event
-            return None
-
-        event = wait_until(answered, interval=0.005)
-        if event is None or event.property == X.NONE:
-            raise AssertionError("the selection's owner did not hand over the text")
-        value = server.helper.get_full_property(into, X.AnyPropertyType)
-        server.helper.delete_property(into)
-        return value.value.decode("utf-8") if value else ""
+        return server.read_selection("PRIMARY")
 
     def counter(self):
         return self.read_text(COUNTER_BOX)
@@ -537,6 +742,48 @@ class Brevanor:
         self.click(COUNTER_BOX)
         self.server.keys("Tab")
         self.server.keys(*keys, repeat=repeat)
+
+    # -- patterns through the clipboard ---------------------------------------
+
+    def focus_slider(self):
+        """Puts the keyboard focus on the slider, which keeps neither Paste
+        nor Copy for itself: the slider follows the counter box in the tab order."""
+        self.focus()
+        self.click(COUNTER_BOX)
+        self.server.keys("Tab")
+
+    def paste(self, text):
+        """Puts text on the clipboard (None: nothing) and presses ctrl+v."""
+        self.server.set_clipboard(text)
+        self.focus_slider()
+        self.server.keys("ctrl+v")
+
+    def copy(self):
+        """Presses ctrl+c and returns the text that the program then serves
+        as the owner of the clipboard."""
+        server = self.server
+        server.set_clipboard(None)
+        server.take_selection("CLIPBOARD")
+        self.focus_slider()
+        server.keys("ctrl+c")
+        if not wait_until(lambda: server.selection_owned_by_another("CLIPBOARD")):
+            raise AssertionError("the program did not take the clipboard")
+        return server.read_clipboard()
+
+    def drop(self, offers, x=250, y=250):
+        """Drags offers ({MIME type: bytes}) onto pixel (x, y) of the board
+        and drops them there; returns the action the program took."""
+        left, top = self.origin()
+        source = DragSource(self.server.name, offers)
+        try:
+            # The pointer follows the drag, as it does in a real one.
+            self.move_to(BOARD_LEFT + x, BOARD_TOP + y)
+            return source.drop(self.window, left + BOARD_LEFT + x, top + BOARD_TOP + y)
+        finally:
+            source.close()
+
+    def close_dialog(self, window):
+        self.server.run("wmctrl", "-i", "-c", hex(window.id))
 
     # -- closing -----------------------------------------------------------
 
@@ -648,6 +895,20 @@ class LifeReference(unittest.TestCase):
         self.assertNotIn(row, phases[1:15])
         self.assertEqual(life_step(board_of_cells([(x, y) for x in range(100) for y in range(100)])),
                          board_of_cells([]))
+
+    def test_rle_reader(self):
+        self.assertEqual(rle_board(GLIDER_RLE), board_of_cells(placed(GLIDER, 48, 48)))
+        gun = rle_board(GOSPER_GUN_RLE)
+        self.assertEqual(sum(bin(row).count("1") for row in gun), 36)
+        # Centred: columns 32 to 67, rows 45 to 53.
+        self.assertEqual(gun[45], 1 << 56)
+        self.assertEqual(gun[49], sum(1 << (32 + x) for x in (0, 1, 10, 16, 20, 21)))
+        self.assertEqual(gun[53], 0b11 << 44)
+        # A full board written the usual way reads back the same.
+        board = random_board(random.Random(3))
+        rle = "x = 100, y = 100\n" + "$".join(
+            "".join("o" if (row >> x) & 1 else "b" for x in range(BOARD_SIZE)) for row in board) + "!"
+        self.assertEqual(rle_board(rle), board)
 
     def test_text_pattern(self):
         pattern = text_pattern(DEFAULT_TEXT)
@@ -880,6 +1141,139 @@ class TextConversion(ProgramTest):
             server.display.sync()
         plain = letters_of(rows_of(pattern))
         self.assertBoard(plain, message="after the expose")
+
+
+class PatternTransfer(ProgramTest):
+    """Patterns through the clipboard: pasted with ctrl+v, the board copied
+    with ctrl+c, and a refused paste that changes nothing."""
+
+    def test_pasted_patterns_step_and_run_as_the_reference(self):
+        app = self.app
+        app.click(STEP)
+        app.paste(GLIDER_RLE)
+        board = rle_board(GLIDER_RLE)
+        self.assertBoard(letters_of(board), message="the glider pasted")
+        self.assertEqual(app.counter(), "1", "a load leaves the counter box alone")
+        for generation in range(1, 5):
+            board = self.step_and_check(board, generation)
+        self.assertEqual(board, board_of_cells(placed(GLIDER, 49, 49)), "the glider moved by one cell")
+        app.paste(GOSPER_GUN_RLE)
+        board = rle_board(GOSPER_GUN_RLE)
+        self.assertBoard(letters_of(board), message="the gun pasted")
+        for generation in range(1, 3):
+            board = self.step_and_check(board, generation)
+        self.run_and_stop(board, 0.3, counted=2)
+
+    def test_paste_during_a_run(self):
+        app = self.app
+        app.click(DEAD)
+        # A pause of 50 ms: about 20 generations a second, few enough for the reference.
+        app.slider_keys("Right", repeat=50)
+        app.click(RUN)
+        self.assertIsNotNone(wait_until(lambda: app.count() > 40), "the run goes")
+        app.paste(GOSPER_GUN_RLE)
+        # The count starts again from the load, and the run goes on.
+        self.assertIsNotNone(wait_until(lambda: 0 < app.count() < 30), "the run counts again from the load")
+        app.click(STOP)
+        count = app.count()
+        board = app.board()
+        expected = letters_of(life_steps(rle_board(GOSPER_GUN_RLE), count))
+        if board != expected:
+            self.fail(f"{count} generations after the load: {describe_difference(board, expected)}")
+
+    def test_copy_read_back_then_pasted(self):
+        app = self.app
+        shown = app.board_rows()
+        self.assertIsNotNone(shown)
+        copied = app.copy()
+        lines = copied.splitlines()
+        self.assertEqual(lines[0], "x = 100, y = 100, rule = B3/S23:T100,100")
+        self.assertLessEqual(max(len(line) for line in lines), 70)
+        self.assertTrue(copied.rstrip().endswith("!"))
+        if rle_board(copied) != shown:
+            self.fail(f"the copy: {describe_difference(letters_of(rle_board(copied)), letters_of(shown))}")
+        self.assertEqual(app.board_rows(), shown, "a copy changes nothing")
+        app.click(DEAD)
+        app.paste(copied)
+        self.assertBoard(letters_of(shown), message="the copy pasted back")
+
+    def test_refused_pastes_change_nothing(self):
+        app = self.app
+        app.click(STEP)
+        before = app.board()
+        counter = app.counter()
+        for what, text in (("a malformed pattern", "x = 3, y = 3\nbo$2bo$3q!\n"),
+                           ("a pattern wider than the board", "x = 101, y = 1\n101o!\n"),
+                           ("an empty clipboard", None)):
+            app.paste(text)
+            boxes = wait_until(app.dialogs)
+            self.assertIsNotNone(boxes, f"{what}: a warning box shows")
+            self.assertEqual([caption for _, caption in boxes], ["Brevanor"], what)
+            time.sleep(0.2)
+            self.assertEqual(len(app.dialogs()), 1, f"{what}: one box")
+            app.close_dialog(boxes[0][0])
+            self.assertTrue(wait_until(lambda: not app.dialogs()), f"{what}: the box closes")
+            self.assertBoard(before, message=f"{what}: the board as it was")
+            self.assertEqual(app.counter(), counter, what)
+
+
+class PatternDrops(ProgramTest):
+    """Patterns dragged from another program and dropped on the board."""
+
+    def file_offers(self, name, content):
+        path = os.path.join(SERVER.scratch, name)
+        with open(path, "wb") as file:
+            file.write(content)
+        self.addCleanup(os.remove, path)
+        url = "file://" + path
+        return {"text/uri-list": (url + "\r\n").encode(), "text/plain": path.encode()}
+
+    def test_dropped_files_and_text_then_steps(self):
+        app = self.app
+        app.click(STEP)
+        # A plaintext pentadecathlon, 10 x 3, centred at (45, 48).
+        plaintext = b"!Name: Pentadecathlon\n..O....O..\nOO.OOOO.OO\n..O....O..\n"
+        self.assertEqual(app.drop(self.file_offers("pentadecathlon.cells", plaintext)), "XdndActionCopy")
+        board = board_of_cells(placed(PENTADECATHLON, 45, 48))
+        self.assertBoard(letters_of(board), message="the plaintext file dropped")
+        self.assertEqual(app.counter(), "1", "a load leaves the counter box alone")
+        board = self.step_and_check(board, 1)
+        # A Life 1.06 glider: its cells' bounding box is centred.
+        life106 = b"#Life 1.06\n10 -5\n11 -4\n9 -3\n10 -3\n11 -3\n"
+        app.drop(self.file_offers("glider.lif", life106), x=10, y=490)
+        board = board_of_cells(placed(GLIDER, 48, 48))
+        self.assertBoard(letters_of(board), message="the Life 1.06 file dropped")
+        # A text dragged from an editor.
+        app.drop({"text/plain;charset=utf-8": GOSPER_GUN_RLE.encode(), "text/plain": GOSPER_GUN_RLE.encode()})
+        board = rle_board(GOSPER_GUN_RLE)
+        self.assertBoard(letters_of(board), message="the RLE text dropped")
+        for generation in range(1, 3):
+            board = self.step_and_check(board, generation)
+        # A press still toggles the cell under the pointer.
+        app.press_board_pixel(10 * CELL + 2, 90 * CELL + 2)
+        board = tuple(row ^ (1 << 10) if y == 90 else row for y, row in enumerate(board))
+        self.assertBoard(letters_of(board), message="a press after the drops")
+
+    def test_refused_drops_change_nothing(self):
+        app = self.app
+        app.click(STEP)
+        before = app.board()
+        counter = app.counter()
+        too_large = b"!" + b"c" * (1 << 20) + b"\nO\n"
+        for what, offers in (("a file over 1 MiB", self.file_offers("large.cells", too_large)),
+                             ("a web address", {"text/uri-list": b"https://example.org/glider.rle\r\n"})):
+            self.assertEqual(app.drop(offers), "XdndActionCopy", what)
+            boxes = wait_until(app.dialogs)
+            self.assertIsNotNone(boxes, f"{what}: a warning box shows")
+            self.assertEqual([caption for _, caption in boxes], ["Brevanor"], what)
+            app.close_dialog(boxes[0][0])
+            self.assertTrue(wait_until(lambda: not app.dialogs()), f"{what}: the box closes")
+            self.assertBoard(before, message=f"{what}: the board as it was")
+            self.assertEqual(app.counter(), counter, what)
+        # A drag the program cannot read is not taken.
+        self.assertIsNone(app.drop({"image/png": b"\x89PNG\r\n"}))
+        self.assertEqual(app.dialogs(), [])
+        self.assertBoard(before, message="an image dragged over the board")
 
 
 class Closing(ProgramTest):

@@ -1,0 +1,196 @@
+#include "PatternTransfer.h"
+
+#include "ExceptionReport.h"
+#include "PatternLoading.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QShortcut>
+#include <QTimer>
+#include <optional>
+
+namespace {
+
+void ShowRefusal(const QString &message)
+{
+    QMessageBox::warning(Form1, QStringLiteral("Brevanor"), message);
+}
+
+void LoadOrRefuse(const QByteArray &text)
+{
+    const PatternReadResult result = LoadPattern(std::string_view(text.constData(), std::size_t(text.size())));
+    if (!result.Accepted)
+        ShowRefusal(QString::fromStdString(result.Message));
+}
+
+QString Shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString TooLarge(const QString &path, qint64 size)
+{
+    return QStringLiteral("The file \"%1\" holds %L2 bytes; a pattern file may hold at most 1 MiB (%L3 bytes).")
+        .arg(Shown(path))
+        .arg(size)
+        .arg(MaxPatternFileBytes);
+}
+
+// The bytes of the pattern file at path, or the reason it is refused.
+std::optional<QByteArray> ReadPatternFile(const QString &path, QString &refusal)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        refusal = QStringLiteral("The file \"%1\" does not exist.").arg(Shown(path));
+        return std::nullopt;
+    }
+    // A folder holds no pattern, and a pipe or a device could keep the
+    // window waiting for ever.
+    if (!info.isFile()) {
+        refusal = QStringLiteral("\"%1\" is not a file.").arg(Shown(path));
+        return std::nullopt;
+    }
+    if (info.size() > MaxPatternFileBytes) {
+        refusal = TooLarge(path, info.size());
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        refusal = QStringLiteral("The file \"%1\" cannot be read: %2.").arg(Shown(path), file.errorString());
+        return std::nullopt;
+    }
+    // One byte more than allowed tells a file that grew since it was measured.
+    QByteArray bytes = file.read(MaxPatternFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        refusal = QStringLiteral("The file \"%1\" cannot be read: %2.").arg(Shown(path), file.errorString());
+        return std::nullopt;
+    }
+    if (bytes.size() > MaxPatternFileBytes) {
+        refusal = TooLarge(path, bytes.size());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// A file:// URL names a file here unless it names another host.
+bool IsLocalFile(const QUrl &url)
+{
+    return url.isLocalFile() && (url.host().isEmpty() || url.host() == u"localhost");
+}
+
+// Takes a drag or drop as a copy. A move would have the source delete its
+// file or text once dropped, so a drag that offers neither a copy nor a link
+// is not taken.
+bool TakeAsCopy(QDropEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    if (!data || !(data->hasUrls() || data->hasText()))
+        return false;
+    if (event->possibleActions() & Qt::CopyAction)
+        event->setDropAction(Qt::CopyAction);
+    else if (event->possibleActions() & Qt::LinkAction)
+        event->setDropAction(Qt::LinkAction);
+    else
+        return false;
+    event->accept();
+    return true;
+}
+
+// Takes the drops on the drawing area; presses and everything else go on to
+// the area itself.
+class DropTarget : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            if (!TakeAsCopy(static_cast<QDropEvent *>(event)))
+                event->ignore();
+            return true;
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (!TakeAsCopy(drop)) {
+                drop->ignore();
+                return true;
+            }
+            const QMimeData *data = drop->mimeData();
+            DroppedPattern dropped{data->hasUrls() ? data->urls() : QList<QUrl>(), data->text()};
+            // Loaded once the drop has ended, so that a warning box does not
+            // hold the drag's source waiting for the end of the drop.
+            QTimer::singleShot(0, this, [dropped] { ReportExceptions([&] { LoadDroppedPattern(dropped); }); });
+            return true;
+        }
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
+} // namespace
+
+void AttachPatternTransfer(TForm1 *form)
+{
+    // A text box that has the focus takes these keys for its own text first
+    // (through its shortcut override), so they reach these only elsewhere.
+    // Held down, a key loads or copies once.
+    auto *paste = new QShortcut(QKeySequence::Paste, form, [] { ReportExceptions([] { PastePattern(); }); });
+    paste->setAutoRepeat(false);
+    auto *copy = new QShortcut(QKeySequence::Copy, form, [] { ReportExceptions([] { CopyBoard(); }); });
+    copy->setAutoRepeat(false);
+
+    form->PaintBox1->setAcceptDrops(true);
+    form->PaintBox1->installEventFilter(new DropTarget(form->PaintBox1));
+}
+
+void PastePattern()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty()) {
+        ShowRefusal(QStringLiteral("The clipboard holds no text to read as a pattern."));
+        return;
+    }
+    LoadOrRefuse(text.toUtf8());
+}
+
+void CopyBoard()
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(BoardAsRle()));
+}
+
+void LoadDroppedPattern(const DroppedPattern &dropped)
+{
+    if (dropped.Urls.isEmpty()) {
+        if (dropped.Text.isEmpty())
+            ShowRefusal(QStringLiteral("The dropped text is empty."));
+        else
+            LoadOrRefuse(dropped.Text.toUtf8());
+        return;
+    }
+    if (dropped.Urls.size() > 1) {
+        ShowRefusal(QStringLiteral("%1 files were dropped; drop one pattern file at a time.").arg(dropped.Urls.size()));
+        return;
+    }
+    const QUrl &url = dropped.Urls.first();
+    if (!IsLocalFile(url)) {
+        ShowRefusal(QStringLiteral("\"%1\" is not a file on this computer; only local files can be dropped.")
+                        .arg(url.toDisplayString()));
+        return;
+    }
+    QString refusal;
+    if (const std::optional<QByteArray> bytes = ReadPatternFile(url.toLocalFile(), refusal))
+        LoadOrRefuse(*bytes);
+    else
+        ShowRefusal(refusal);
+}

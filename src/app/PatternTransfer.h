@@ -1,0 +1,48 @@
+// Patterns in and out of the main window: the Paste and Copy keys and drops
+// on the drawing area.
+//
+// Paste (Ctrl+V) reads the clipboard's text as a pattern and Copy (Ctrl+C)
+// puts the whole board on the clipboard as RLE, wherever the keyboard focus
+// is but in a text box that takes the key for its own text: the text box
+// keeps both keys, the read-only counter box keeps Copy. A local file or a
+// text dropped on the drawing area is read as a pattern as well. Nothing is
+// read but what the user pastes or drops, and nothing written but the
+// clipboard.
+//
+// A pattern that is read is laid as a whole-board reset (LoadPattern). One
+// that is refused changes nothing and is reported in one warning box titled
+// "Brevanor". During a run all of this happens between two generations, and
+// the run goes on from the new board.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+class TForm1;
+
+// Pattern files longer than this are refused without being read.
+inline constexpr qint64 MaxPatternFileBytes = 1024 * 1024;
+
+// What a drop hands over, copied out of the drag before it ends.
+struct DroppedPattern {
+    QList<QUrl> Urls; // a file manager's drop: the files, which take precedence
+    QString Text;     // any other drop: its plain text
+};
+
+// Binds the Paste and Copy keys to form and makes its drawing area take
+// drops. Call once, when form is made.
+void AttachPatternTransfer(TForm1 *form);
+
+// The Paste key: the clipboard's text loaded as a pattern. An empty
+// clipboard, or one without text, is refused.
+void PastePattern();
+
+// The Copy key: the whole board on the clipboard as RLE text.
+void CopyBoard();
+
+// A drop on the drawing area: the file of its one local URL, read now, or
+// else its text, loaded as a pattern. Several URLs, one that is not a local
+// file, a file that cannot be read or holds over MaxPatternFileBytes, and an
+// empty text are refused.
+void LoadDroppedPattern(const DroppedPattern &dropped);

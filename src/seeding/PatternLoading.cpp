@@ -1,0 +1,28 @@
+#include "PatternLoading.h"
+
+#include "Board.h"
+#include "BoardView.h"
+
+#include <algorithm>
+
+static_assert(PatternBoardSize == PlaneSize, "patterns are laid on the whole board");
+
+PatternReadResult LoadPattern(std::string_view text)
+{
+    // Read aside, so that a refusal leaves the board on show untouched.
+    PatternPlane pattern{};
+    PatternReadResult result = ReadPattern(text, pattern);
+    if (!result.Accepted)
+        return result;
+    // The engine counts neighbours by adding cell bytes: only 0 and 1 go in.
+    std::transform(&pattern[0][0], &pattern[0][0] + PlaneCells, &CurrentPlane[0][0],
+                   [](std::uint8_t cell) { return std::uint8_t(cell != 0); });
+    SimulationState.GenerationCount = 0;
+    PaintWholeBoard();
+    return result;
+}
+
+std::string BoardAsRle()
+{
+    return WriteRle(CurrentPlane);
+}

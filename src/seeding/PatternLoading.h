@@ -1,0 +1,24 @@
+// Patterns in the standard Life formats laid into the board, and the board
+// handed out as one.
+//
+// Loading is one more whole-board reset, beside Random, Dead and Alive: the
+// board is replaced, GenerationCount starts again from 0 and the whole board
+// is painted white and black. What is refused changes nothing at all.
+#pragma once
+
+#include "PatternFormats.h"
+
+#include <string>
+#include <string_view>
+
+// Reads text as a pattern (RLE, plaintext or Life 1.06, see PatternFormats.h).
+// Accepted: CurrentPlane is cleared and the pattern laid centred on it,
+// GenerationCount becomes 0 and the whole board goes on screen in one flush;
+// the counter box keeps its text until the next generation. Refused: the
+// board, the count and the screen stay exactly as they were, and the result's
+// message says what is wrong.
+PatternReadResult LoadPattern(std::string_view text);
+
+// The whole of CurrentPlane as RLE text, which LoadPattern reads back to the
+// same board. Changes nothing.
+std::string BoardAsRle();
