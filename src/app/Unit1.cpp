@@ -2,6 +2,7 @@
 
 #include "BoardView.h"
 #include "Editing.h"
+#include "FramedCaptionStyle.h"
 #include "ExceptionReport.h"
 #include "Generations.h"
 #include "Random.h"
@@ -27,6 +28,8 @@ TForm1::TForm1(QWidget *parent)
     move(249, 128);
     AttachBoardView(PaintBox1);
     AttachCounterBox(EditIterations);
+    SetCaptionIntoFrame(GroupBoxReset);
+    SetCaptionIntoFrame(GroupBoxControl);
 }
 
 void TForm1::showEvent(QShowEvent *event)
