@@ -7,6 +7,7 @@
 #include "Generations.h"
 #include "Random.h"
 #include "TextPattern.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -26,6 +27,7 @@ TForm1::TForm1(QWidget *parent)
 {
     setupUi(this);
     move(249, 128);
+    KeepOnScreen(this);
     AttachBoardView(PaintBox1);
     AttachCounterBox(EditIterations);
     SetCaptionIntoFrame(GroupBoxReset);
