@@ -26,7 +26,15 @@ void Fit(QWidget *window)
     if (!screen || screen->availableGeometry().isEmpty())
         return;
     const QPoint fitted = FittedPosition(frame, screen->availableGeometry());
-    if (fitted != frame.topLeft())
+    if (fitted == frame.topLeft())
+        return;
+    // Before the window is mapped, showing it applies the widget's own
+    // position; once mapped, the widget's record of its frame may lag behind
+    // the window system's, and the handle places the frame it reports.
+    QWindow *handle = window->windowHandle();
+    if (handle && handle->isExposed())
+        handle->setFramePosition(fitted);
+    else
         window->move(fitted);
 }
 
