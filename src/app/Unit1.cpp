@@ -7,6 +7,7 @@
 #include "Generations.h"
 #include "Random.h"
 #include "TextPattern.h"
+#include "ToolTips.h"
 #include "WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -32,6 +33,8 @@ TForm1::TForm1(QWidget *parent)
     AttachCounterBox(EditIterations);
     SetCaptionIntoFrame(GroupBoxReset);
     SetCaptionIntoFrame(GroupBoxControl);
+    ShowDescriptionsAsToolTips(this, {PaintBox1});
+    ShowPauseAsToolTip(TrackBar1);
 }
 
 void TForm1::showEvent(QShowEvent *event)
