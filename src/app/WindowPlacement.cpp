@@ -82,5 +82,8 @@ QPoint FittedPosition(const QRect &frame, const QRect &available)
 
 void KeepOnScreen(QWidget *window)
 {
+    // A Wayland compositor places windows itself and ignores positions.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
     new PlacementWatch(window);
 }

@@ -20,5 +20,6 @@ QPoint FittedPosition(const QRect &frame, const QRect &available);
 // as FittedPosition gives. It applies when window is first shown, with the
 // frame known then, and again at its first expose, once the window system
 // has put its frame around it (on X11 the frame is known only then). Later
-// moves and resizes by the user are left as they are.
+// moves and resizes by the user are left as they are. Does nothing on
+// Wayland, where the compositor places windows.
 void KeepOnScreen(QWidget *window);
