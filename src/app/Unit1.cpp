@@ -3,10 +3,13 @@
 #include "BoardView.h"
 #include "Editing.h"
 #include "ExceptionReport.h"
+#include "FramedCaptionStyle.h"
 #include "Generations.h"
 #include "PatternTransfer.h"
 #include "Random.h"
 #include "TextPattern.h"
+#include "ToolTips.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -26,8 +29,13 @@ TForm1::TForm1(QWidget *parent)
 {
     setupUi(this);
     move(249, 128);
+    KeepOnScreen(this);
     AttachBoardView(PaintBox1);
     AttachCounterBox(EditIterations);
+    SetCaptionIntoFrame(GroupBoxReset);
+    SetCaptionIntoFrame(GroupBoxControl);
+    ShowDescriptionsAsToolTips(this, {PaintBox1});
+    ShowPauseAsToolTip(TrackBar1);
     AttachPatternTransfer(this);
 }
 

@@ -21,6 +21,9 @@ void ShowGenerationCount()
     if (!CounterBox)
         return;
     CounterBox->setText(QString::number(SimulationState.GenerationCount));
+    // setText leaves the cursor at the end, and a line edit scrolls to show
+    // its cursor: a count wider than the box would lose its first digits.
+    CounterBox->setCursorPosition(0);
     // A line edit paints at the next event pass, after the pause; keep the
     // count on screen together with the board it counts.
     PaintAlongWithBoard(CounterBox);

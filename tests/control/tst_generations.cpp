@@ -100,6 +100,45 @@ private slots:
             QCOMPARE(QString::number(SimulationState.GenerationCount), text);
     }
 
+    void counterShowsItsFirstCharacters_data()
+    {
+        QTest::addColumn<int>("startCount");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("lowest count, from its sign") << 2147483647 << "-2147483648";
+        QTest::newRow("nine digits, from the first") << 100002107 << "100002108";
+        QTest::newRow("highest count") << 2147483646 << "2147483647";
+        QTest::newRow("a count that fits") << 11 << "12";
+    }
+
+    void counterShowsItsFirstCharacters()
+    {
+        // A count wider than the box shows its first characters, as the same
+        // box shows a count short enough to fit.
+        QFETCH(int, startCount);
+        QFETCH(QString, text);
+        QLineEdit *box = Form1->EditIterations;
+        SimulationState.GenerationCount = startCount;
+        Click(Form1->ButtonStep);
+        QCOMPARE(box->text(), text);
+        QCOMPARE(box->geometry(), QRect(104, 50, 49, 21));
+        const QImage written = box->grab().toImage();
+
+        const QString start = text.left(3);
+        box->setText(start);
+        const QImage fitting = box->grab().toImage();
+        QCOMPARE(written.size(), fitting.size());
+        // The first two characters' columns, from the box's left edge.
+        const QRgb background = fitting.pixel(fitting.width() / 2, fitting.height() / 2);
+        int ink = 0;
+        for (bool found = false; !found && ink < fitting.width(); ++ink)
+            for (int y = 3; y < fitting.height() - 3; ++y)
+                found = found || fitting.pixel(ink, y) != background;
+        const int columns = ink + box->fontMetrics().horizontalAdvance(text.left(2));
+        QVERIFY(columns < fitting.width());
+        QCOMPARE(written.copy(0, 0, columns, written.height()), fitting.copy(0, 0, columns, fitting.height()));
+    }
+
     void stepWhileIdle_data()
     {
         QTest::addColumn<QList<QPoint>>("start");

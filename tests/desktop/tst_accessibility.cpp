@@ -46,18 +46,18 @@ private slots:
 
         QTest::newRow("board") << "PaintBox1" << QAccessible::Client << "Board"
                                << "100 by 100 cells; click a cell to toggle it";
-        QTest::newRow("reset group") << "GroupBoxReset" << QAccessible::Grouping << "Reset" << "";
+        QTest::newRow("reset group") << "GroupBoxReset" << QAccessible::Grouping << "Reset" << "Lay a new board";
         QTest::newRow("Random") << "ButtonRandom" << QAccessible::Button << "Random"
                                 << "Fill the board at random";
         QTest::newRow("Dead") << "ButtonDead" << QAccessible::Button << "Dead" << "Make every cell dead";
         QTest::newRow("Alive") << "ButtonAlive" << QAccessible::Button << "Alive"
                                << "Make every cell alive";
         QTest::newRow("text box") << "EditTextEntered" << QAccessible::EditableText
-                                  << "Text to convert" << "";
+                                  << "Text to convert" << "The text that Convert Text to Bit Pattern lays into the board";
         QTest::newRow("Convert") << "ButtonConvertToBitPattern" << QAccessible::Button
                                  << "Convert Text to Bit Pattern"
                                  << "Clear the board and lay the text above into it, seven bits per character";
-        QTest::newRow("control group") << "GroupBoxControl" << QAccessible::Grouping << "Control" << "";
+        QTest::newRow("control group") << "GroupBoxControl" << QAccessible::Grouping << "Control" << "Compute generations";
         QTest::newRow("Run") << "ButtonRun" << QAccessible::Button << "Run"
                              << "Compute generations until Stop or Step";
         QTest::newRow("Step") << "ButtonStep" << QAccessible::Button << "Step" << "Compute one generation";

@@ -280,7 +280,9 @@ def end_process(process, timeout=5.0):
 class XServer:
     """Xvfb on a free display, with openbox, and the driver's own connection."""
 
-    def __init__(self, window_manager=True):
+    def __init__(self, window_manager=True, screen="1280x1024x24", environment=None):
+        self.screen = screen
+        self.environment = environment or {}
         self.processes = []
         self.scratch = tempfile.mkdtemp(prefix="brevanor-e2e-")
         os.chmod(self.scratch, 0o700)
@@ -293,7 +295,7 @@ class XServer:
 
     def _start(self, window_manager):
         read_end, write_end = os.pipe()
-        xvfb = start_process(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+        xvfb = start_process(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
                               "-nolisten", "tcp"], os.environ.copy(), self.log, pass_fds=(write_end,))
         self.processes.append(xvfb)
         os.close(write_end)
@@ -312,6 +314,7 @@ class XServer:
         self.env = {key: value for key, value in os.environ.items() if not key.startswith("QT_")}
         self.env.update(DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.scratch)
         self.env.pop("XAUTHORITY", None)
+        self.env.update(self.environment)
         self.display = xdisplay.Display(self.name)
         self.root = self.display.screen().root
         self.atom = self.display.intern_atom
@@ -1317,6 +1320,70 @@ class CommandLine(ProgramTest):
         self.assertEqual(app.read_text(TEXT_BOX), DEFAULT_TEXT)
         app.close_box()
         self.assertEqual(app.exit_code(), 0)
+
+
+class Placement(unittest.TestCase):
+    """Where the window opens on small and scaled screens, each in a server
+    of its own: at the stored position (249, 128) when its frame fits the
+    screen there, else moved by the least distance that makes it fit."""
+
+    def open_on(self, screen, scale=None):
+        server = XServer(screen=screen + "x24", environment={"QT_SCALE_FACTOR": scale} if scale else None)
+        self.addCleanup(server.close)
+        app = Brevanor(server, EXECUTABLE)
+        self.addCleanup(app.end)
+        # The window may move once the window manager has framed it: wait
+        # until the frame stays where it is.
+        last = [None]
+
+        def settled():
+            frame = self.frame(server, app)
+            steady, last[0] = frame == last[0], frame
+            time.sleep(0.1)
+            return steady
+
+        self.assertTrue(wait_until(settled), "the frame did not come to rest")
+        return last[0]
+
+    @staticmethod
+    def frame(server, app):
+        """The window manager's frame around the window: left, top, right, bottom (exclusive)."""
+        window = app.window
+        while True:
+            parent = window.query_tree().parent
+            if parent == server.root:
+                break
+            window = parent
+        geometry = window.get_geometry()
+        position = server.root.translate_coords(window, 0, 0)
+        return (position.x, position.y, position.x + geometry.width, position.y + geometry.height)
+
+    def assertFrame(self, frame, screen, expected, slack, what):
+        width, height = (int(n) for n in screen.split("x"))
+        left, top, right, bottom = frame
+        self.assertTrue(0 <= left and 0 <= top and right <= width and bottom <= height,
+                        f"{what}: the frame {frame} leaves the {screen} screen")
+        for name, seen, wanted in zip(("left", "top", "right", "bottom"), frame, expected):
+            if wanted is not None:
+                self.assertLessEqual(abs(seen - wanted), slack,
+                                     f"{what}: the frame's {name} edge is at {seen}, not {wanted} ({frame})")
+
+    def test_fits_at_the_stored_position(self):
+        frame = self.open_on("1366x768")
+        self.assertFrame(frame, "1366x768", (249, 128, None, None), 0, "1366 x 768")
+
+    def test_moved_up_on_a_scaled_small_screen(self):
+        # At 125 % the window is 645 device pixels high without its frame:
+        # from y = 160 its frame would end below the screen.
+        frame = self.open_on("1366x768", "1.25")
+        self.assertFrame(frame, "1366x768", (311, None, None, 768), 1, "1366 x 768 at 125 %")
+
+    def test_moved_left_and_up_on_a_double_density_screen(self):
+        # Qt counts the frame in whole logical pixels: a one-pixel border is
+        # one logical pixel, two device pixels, and the frame may stop up to
+        # two device pixels short of the edge.
+        frame = self.open_on("1920x1080", "2")
+        self.assertFrame(frame, "1920x1080", (None, None, 1920, 1080), 2, "1920 x 1080 at 200 %")
 
 
 # ---------------------------------------------------------------------------

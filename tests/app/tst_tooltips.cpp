@@ -1,0 +1,181 @@
+// Tooltips: every control but the drawing area shows its description; the
+// slider shows its pause, and while it is dragged the tooltip shows the pause
+// of each position it passes, while the slider sets the pause as before.
+#include "Board.h"
+#include "FormDriver.h"
+#include "QtWarnings.h"
+#include "ToolTips.h"
+#include "Unit1.h"
+
+#include <QHelpEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QToolTip>
+#include <QtTest>
+
+namespace {
+
+// Asks widget for its tooltip as the pointer resting on it does; returns
+// the text shown, empty when none shows.
+QString ToolTipShownOver(QWidget *widget, QPoint at)
+{
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QCoreApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// The slider's handle centre at value, for presses and moves.
+QPoint HandleAt(QSlider *slider, int value)
+{
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    const int length = slider->style()->pixelMetric(QStyle::PM_SliderLength, &option, slider);
+    const int span = slider->width() - length;
+    return {length / 2 + QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), value, span),
+            slider->height() / 3};
+}
+
+// The tooltip's window while one shows, else null.
+QWidget *ToolTipWindow()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+} // namespace
+
+class ToolTipsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(OpenFreshForm1());
+    }
+
+    void cleanup()
+    {
+        QToolTip::hideText();
+        CloseForm1();
+    }
+
+    void controlShowsItsDescription_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("tip");
+
+        QTest::newRow("Reset group") << "GroupBoxReset" << "Lay a new board";
+        QTest::newRow("Random") << "ButtonRandom" << "Fill the board at random";
+        QTest::newRow("Dead") << "ButtonDead" << "Make every cell dead";
+        QTest::newRow("Alive") << "ButtonAlive" << "Make every cell alive";
+        QTest::newRow("text box") << "EditTextEntered" << "The text that Convert Text to Bit Pattern lays into the board";
+        QTest::newRow("Convert") << "ButtonConvertToBitPattern"
+                                 << "Clear the board and lay the text above into it, seven bits per character";
+        QTest::newRow("Control group") << "GroupBoxControl" << "Compute generations";
+        QTest::newRow("Run") << "ButtonRun" << "Compute generations until Stop or Step";
+        QTest::newRow("Step") << "ButtonStep" << "Compute one generation";
+        QTest::newRow("Stop") << "ButtonStop" << "Stop computing generations";
+        QTest::newRow("counter") << "EditIterations" << "Number of generations computed";
+        QTest::newRow("slider") << "TrackBar1" << "Pause after each generation: 0 ms";
+        QTest::newRow("board: none, not to get in the way of editing") << "PaintBox1" << "";
+    }
+
+    void controlShowsItsDescription()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, tip);
+        auto *widget = Form1->findChild<QWidget *>(control);
+        QVERIFY(widget);
+        QCOMPARE(widget->toolTip(), tip);
+        // Over a spot of its own (the group boxes' below their controls).
+        const QPoint at(widget->width() / 2, widget->height() - 4);
+        QCOMPARE(ToolTipShownOver(widget, at), tip);
+        if (!tip.isEmpty())
+            QCOMPARE(widget->accessibleDescription().isEmpty(), false);
+    }
+
+    void everyControlHasATip()
+    {
+        // A control added to the layout later needs a description too.
+        for (QWidget *control : Form1->findChildren<QWidget *>()) {
+            const QString name = control->objectName();
+            // (Unnamed widgets are parts of Qt's own, such as scroll bars.)
+            if (name.isEmpty() || name.startsWith(u"qt_") || name.startsWith(u"Client")
+                || control == Form1->PaintBox1)
+                continue;
+            QVERIFY2(!control->toolTip().isEmpty(), qPrintable(name));
+        }
+    }
+
+    void sliderTipGivesThePause_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::newRow("one step") << 1;
+        QTest::newRow("40 ms") << 40;
+        QTest::newRow("the longest") << 200;
+        QTest::newRow("back to none") << 0;
+    }
+
+    void sliderTipGivesThePause()
+    {
+        QFETCH(int, value);
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        Form1->TrackBar1->setFocus();
+        Form1->TrackBar1->setValue(value == 0 ? 5 : 0);
+        QTest::keyClick(Form1->TrackBar1, value == 0 ? Qt::Key_Home : Qt::Key_Right);
+        Form1->TrackBar1->setValue(value);
+        QCOMPARE(Form1->TrackBar1->toolTip(), PauseToolTip(value));
+        QCOMPARE(ToolTipShownOver(Form1->TrackBar1, HandleAt(Form1->TrackBar1, value)),
+                 QStringLiteral("Pause after each generation: %1 ms").arg(value));
+        QCOMPARE(SimulationState.StepDelayMs, value);
+    }
+
+    void sliderTipFollowsADrag()
+    {
+        QSlider *slider = Form1->TrackBar1;
+        QTest::mousePress(slider, Qt::LeftButton, {}, HandleAt(slider, 0));
+        QVERIFY(slider->isSliderDown());
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), PauseToolTip(0));
+        int last = 0;
+        for (int step = 1; step <= 6; ++step) {
+            QTest::mouseMove(slider, HandleAt(slider, step * 30));
+            const int value = slider->value();
+            QVERIFY2(value > last, qPrintable(QStringLiteral("the drag moved the slider to %1").arg(value)));
+            last = value;
+            QVERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), PauseToolTip(value));
+            QCOMPARE(SimulationState.StepDelayMs, value);
+            // Beside the handle, wherever the handle is.
+            const QWidget *tip = ToolTipWindow();
+            QVERIFY(tip);
+            const int handle = slider->mapToGlobal(HandleAt(slider, value)).x();
+            QVERIFY2(std::abs(tip->geometry().left() - handle) < 40,
+                     qPrintable(QStringLiteral("the tip starts at x = %1, the handle's centre is at %2")
+                                    .arg(tip->geometry().left()).arg(handle)));
+        }
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, HandleAt(slider, last));
+        QCOMPARE(SimulationState.StepDelayMs, last);
+        QCOMPARE(slider->toolTip(), PauseToolTip(last));
+    }
+
+    void keysDoNotPopTheTipUp()
+    {
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        Form1->TrackBar1->setFocus();
+        QToolTip::hideText();
+        QTest::keyClick(Form1->TrackBar1, Qt::Key_PageUp);
+        QCOMPARE(Form1->TrackBar1->value(), 2);
+        QVERIFY(!QToolTip::isVisible());
+    }
+};
+
+QTEST_MAIN(ToolTipsTest)
+#include "tst_tooltips.moc"

@@ -1,0 +1,112 @@
+// Where the main window opens: at its stored position (249, 128) when its
+// frame fits the screen's available area there, else moved by the least
+// distance that makes it fit, else with its corner at the area's top-left.
+// The window part runs once per screen and scale (see CMakeLists.txt).
+#include "FormDriver.h"
+#include "QtWarnings.h"
+#include "Unit1.h"
+#include "WindowPlacement.h"
+
+#include <QScreen>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+const QPoint StoredPosition(249, 128);
+
+// What one axis of the frame must satisfy: its start where the layout
+// stores it when it fits the area there, else at the area's edge that it
+// crossed (the least move), else, larger than the area, at the area's start.
+// At a fractional scale a logical position may lie between device pixels,
+// and the window system's position, in device pixels, reads back rounded:
+// slack allows that.
+QString AxisProblem(const char *axis, int stored, int start, int size, int areaStart, int areaSize, int slack)
+{
+    const int areaEnd = areaStart + areaSize;
+    int expected = stored;
+    if (size > areaSize)
+        expected = areaStart;
+    else if (stored < areaStart)
+        expected = areaStart;
+    else if (stored + size > areaEnd)
+        expected = areaEnd - size;
+    if (std::abs(start - expected) <= slack && start >= areaStart && (size > areaSize || start + size <= areaEnd))
+        return {};
+    return QStringLiteral("%1 starts at %2, not %3 (frame %4 long, stored at %5, area %6 to %7); ")
+        .arg(QLatin1String(axis)).arg(start).arg(expected).arg(size).arg(stored).arg(areaStart).arg(areaEnd);
+}
+
+} // namespace
+
+class PlacementTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        FailOnWarnings();
+    }
+
+    void fittedPosition_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("expected");
+
+        const QSize stored(744, 568);
+        QTest::newRow("fits where stored") << QRect({249, 128}, stored) << QRect(0, 0, 1366, 768) << QPoint(249, 128);
+        QTest::newRow("past the bottom: up by the overlap")
+            << QRect({249, 128}, stored) << QRect(0, 0, 1093, 614) << QPoint(249, 46);
+        QTest::newRow("past the right, higher than the area")
+            << QRect({249, 128}, stored) << QRect(0, 0, 960, 540) << QPoint(216, 0);
+        QTest::newRow("above and left of the area") << QRect({-50, -20}, stored) << QRect(0, 0, 1366, 768)
+                                                    << QPoint(0, 0);
+        QTest::newRow("wider and higher than the area")
+            << QRect(249, 128, 1000, 700) << QRect(0, 0, 800, 600) << QPoint(0, 0);
+        QTest::newRow("exactly the area's size") << QRect(249, 128, 800, 600) << QRect(0, 0, 800, 600)
+                                                 << QPoint(0, 0);
+        QTest::newRow("exactly fits where stored") << QRect({249, 128}, stored) << QRect(0, 0, 993, 696)
+                                                   << QPoint(249, 128);
+        QTest::newRow("one pixel past the corner") << QRect({249, 128}, stored) << QRect(0, 0, 992, 695)
+                                                   << QPoint(248, 127);
+        QTest::newRow("higher only, in an area below a panel")
+            << QRect(249, 128, 744, 700) << QRect(0, 27, 1366, 600) << QPoint(249, 27);
+        QTest::newRow("wider only, in an area right of a panel")
+            << QRect(249, 128, 900, 400) << QRect(100, 0, 800, 600) << QPoint(100, 128);
+        QTest::newRow("on a screen to the right of the stored position")
+            << QRect({249, 128}, stored) << QRect(1366, 0, 1920, 1080) << QPoint(1366, 128);
+    }
+
+    void fittedPosition()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, expected);
+        QCOMPARE(FittedPosition(frame, available), expected);
+    }
+
+    void windowOpensInTheAvailableArea()
+    {
+        QVERIFY(OpenForm1());
+        const auto close = qScopeGuard([] { CloseForm1(); });
+        const QRect area = Form1->screen()->availableGeometry();
+        const QRect frame = Form1->frameGeometry();
+        QVERIFY2(frame.contains(Form1->geometry()), "the frame holds the window");
+        const qreal ratio = Form1->devicePixelRatioF();
+        const int slack = ratio == std::floor(ratio) ? 0 : 1;
+        const QString problem =
+            AxisProblem("x", StoredPosition.x(), frame.x(), frame.width(), area.x(), area.width(), slack)
+            + AxisProblem("y", StoredPosition.y(), frame.y(), frame.height(), area.y(), area.height(), slack);
+        QVERIFY2(problem.isEmpty(),
+                 qPrintable(QStringLiteral("on %1 x %2 at scale %3: %4")
+                                .arg(area.width()).arg(area.height()).arg(Form1->devicePixelRatioF())
+                                .arg(problem)));
+        // The client area keeps the layout's size, whatever the move.
+        QCOMPARE(Form1->size(), QSize(721, 516));
+    }
+};
+
+QTEST_MAIN(PlacementTest)
+#include "tst_placement.moc"
