@@ -4,7 +4,9 @@
 #include "Editing.h"
 #include "ExceptionReport.h"
 #include "Generations.h"
+#include "KeyboardActions.h"
 #include "Random.h"
+#include "ScrollRepaint.h"
 #include "TextPattern.h"
 
 #include <QCloseEvent>
@@ -27,6 +29,10 @@ TForm1::TForm1(QWidget *parent)
     move(249, 128);
     AttachBoardView(PaintBox1);
     AttachCounterBox(EditIterations);
+    CallOnScroll(ClientScroller, this, [this] { FormPaint(); });
+    ClickButtonsOnReturn(this);
+    ClickOnReturn(EditTextEntered, ButtonConvertToBitPattern);
+    ClickOnEscape(this, ButtonStop);
 }
 
 void TForm1::showEvent(QShowEvent *event)
