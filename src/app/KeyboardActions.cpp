@@ -29,17 +29,29 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || !IsPlainReturn(static_cast<QKeyEvent *>(event)))
+        const bool press = event->type() == QEvent::KeyPress;
+        if ((!press && event->type() != QEvent::KeyRelease) || !IsPlainReturn(static_cast<QKeyEvent *>(event)))
             return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!press) {
+            LastRelease = key->timestamp();
+            return false;
+        }
+        // X repeats a held key as a release and a press of the same time.
+        // Qt marks the press as a repeat only when both are already queued
+        // together, which a busy program can miss.
+        const bool repeat = key->isAutoRepeat() || (key->timestamp() != 0 && key->timestamp() == LastRelease);
         // The press is taken whole, its repeats included, so that neither a
         // button's nor a text box's own handling of Return adds to the click.
-        if (!static_cast<QKeyEvent *>(event)->isAutoRepeat() && Button)
+        if (!repeat && Button)
             Button->click();
         return true;
     }
 
 private:
     QPointer<QAbstractButton> Button;
+    // The time of the last release of Return or Enter here (0: none yet).
+    quint64 LastRelease = 0;
 };
 
 } // namespace

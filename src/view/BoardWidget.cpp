@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
@@ -166,9 +167,13 @@ int BoardWidget::pixelUnder(qreal inWindow, const DeviceAxis &axis) const
     if (!(logical < 2 * BoardPixels))
         return BoardPixels;
     // The window's device pixel under the press. The platform's positions
-    // are whole device pixels or a fraction of one; Qt's conversion to
-    // logical pixels and back may leave one a hair below a whole pixel.
-    const int device = static_cast<int>(std::floor((axis.Origin + logical) * Ratio + 1e-6)) - axis.First;
+    // are whole device pixels or a fraction of one, which Qt divides by the
+    // screen's ratio. The window's own ratio is rounded to 1/65536 (1.1
+    // becomes 1.0999908): with it, a press on device pixel 29 would land on
+    // 28.9998, in the pixel before. Multiplied back by the screen's ratio, a
+    // position may still lie a hair below a whole pixel.
+    const qreal scale = screen() ? screen()->devicePixelRatio() : Ratio;
+    const int device = static_cast<int>(std::floor(inWindow * scale + 1e-6)) - axis.First;
     if (device < 0)
         return -1;
     if (device >= axis.Edge.back())

@@ -51,22 +51,26 @@ QWidget *Control(const QString &name)
     return Form1->findChild<QWidget *>(name);
 }
 
-void SendKey(QWidget *to, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, bool autoRepeat)
+void SendKey(QWidget *to, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, bool autoRepeat,
+             quint64 time)
 {
     QKeyEvent event(type, key, modifiers, QString(), autoRepeat);
+    event.setTimestamp(time);
     QCoreApplication::sendEvent(to, &event);
 }
 
-// A held key as the window system delivers it: one press, repeats of press
-// and release while it is held, one release.
-void HoldKey(QWidget *to, Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats)
+// A held key as X delivers it: one press, a release and a press of the same
+// time for each repeat while it is held, one release. Qt marks the repeats
+// when it sees each pair queued together; marked says whether it did.
+void HoldKey(QWidget *to, Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats, bool marked)
 {
-    SendKey(to, QEvent::KeyPress, key, modifiers, false);
+    static quint64 time = 1000;
+    SendKey(to, QEvent::KeyPress, key, modifiers, false, time += 1000);
     for (int i = 0; i < repeats; ++i) {
-        SendKey(to, QEvent::KeyRelease, key, modifiers, true);
-        SendKey(to, QEvent::KeyPress, key, modifiers, true);
+        SendKey(to, QEvent::KeyRelease, key, modifiers, marked, time += 40);
+        SendKey(to, QEvent::KeyPress, key, modifiers, marked, time);
     }
-    SendKey(to, QEvent::KeyRelease, key, modifiers, false);
+    SendKey(to, QEvent::KeyRelease, key, modifiers, false, time += 30);
 }
 
 } // namespace
@@ -177,22 +181,32 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<bool>("marked");
         QTest::addColumn<QString>("clicked");
-        QTest::newRow("Return held on Dead") << "ButtonDead" << Qt::Key_Return << "ButtonDeadx1";
-        QTest::newRow("Enter held on Alive") << "ButtonAlive" << Qt::Key_Enter << "ButtonAlivex1";
-        QTest::newRow("Space held on Dead") << "ButtonDead" << Qt::Key_Space << "ButtonDeadx1";
-        QTest::newRow("Return held in the text box")
-            << "EditTextEntered" << Qt::Key_Return << "ButtonConvertToBitPatternx1";
+        for (const bool marked : {true, false}) {
+            const char *how = marked ? "repeats marked" : "repeats unmarked";
+            QTest::addRow("Return held on Dead, %s", how) << "ButtonDead" << Qt::Key_Return << marked << "ButtonDeadx1";
+            QTest::addRow("Enter held on Alive, %s", how) << "ButtonAlive" << Qt::Key_Enter << marked << "ButtonAlivex1";
+            QTest::addRow("Return held in the text box, %s", how)
+                << "EditTextEntered" << Qt::Key_Return << marked << "ButtonConvertToBitPatternx1";
+        }
+        QTest::newRow("Space held on Dead, repeats marked") << "ButtonDead" << Qt::Key_Space << true << "ButtonDeadx1";
     }
 
     void heldKeyClicksOnce()
     {
         QFETCH(QString, control);
         QFETCH(Qt::Key, key);
+        QFETCH(bool, marked);
         QFETCH(QString, clicked);
         const ClickCounter clicks;
-        HoldKey(focusOn(control), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier, 5);
+        QWidget *to = focusOn(control);
+        const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        HoldKey(to, key, modifiers, 5, marked);
         QCOMPARE(clicks.clicked(), clicked);
+        // Pressed again: a new click.
+        HoldKey(to, key, modifiers, 0, marked);
+        QCOMPARE(clicks.clicked(), clicked.chopped(1) + u'2');
     }
 
     void otherKeysKeepTheirMeaning_data()

@@ -124,9 +124,11 @@ QList<int> CellsAlong(const QImage &shown, QPoint from, QPoint step, int length)
 }
 
 // A press at position (device pixels of the window, a fraction of a pixel
-// allowed) as the window system delivers it.
-void PressAtDevice(QPointF position, qreal ratio)
+// allowed) as the window system delivers it: Qt divides it by the screen's
+// ratio, which the window's own ratio only approaches (1.1 and 1.0999908).
+void PressAtDevice(QPointF position)
 {
+    const qreal ratio = Form1->screen()->devicePixelRatio();
     static int time = 0;
     time += 1000; // never a double click
     QWindow *window = Form1->windowHandle();
@@ -343,7 +345,7 @@ private slots:
                          ((cellX + cellY) % 2 ? clWhite : clBlack) & RGB_MASK);
             for (const qreal fraction : {0.0, 0.5}) {
                 presses.clear();
-                PressAtDevice(QPointF(device) + QPointF(fraction, fraction), Ratio);
+                PressAtDevice(QPointF(device) + QPointF(fraction, fraction));
                 const QString where = QStringLiteral("press at window device pixel (%1, %2) + %3, drawn as %4")
                                           .arg(device.x()).arg(device.y()).arg(fraction)
                                           .arg(onBoard ? QStringLiteral("cell (%1, %2)").arg(cellX).arg(cellY)
