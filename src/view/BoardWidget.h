@@ -10,16 +10,17 @@
 // Qt paints a widget on the window's device pixels whose centres lie inside
 // it: from round(left * ratio) to round(right * ratio), in the window's
 // logical coordinates. The cells follow the same rule, so that cell x spans
-// the device columns round((origin + 5x) * ratio) up to
+// the device columns from round((origin + 5x) * ratio) up to, not including,
 // round((origin + 5(x + 1)) * ratio), origin being the area's left edge in
 // the window; rows likewise. At a fractional ratio neighbouring cells may
 // differ by one device pixel, and where the area stands in the window decides
 // which ones do.
 //
-//      window device pixels   17 | 18  19  20  21  22  23 | 24  25 ...
-//      area (ratio 1.1)        17.6 ...........................
-//      cell 0                      [18 ................ 23]
-//      cell 1                                               [24 ...
+// At 1.1, with the area at 16 (device 17.6) in the window:
+//
+//      window device pixel:     17 | 18 19 20 21 22 | 23 24 25 26 27 28 | 29
+//      cell 0 (17.6 to 23.1):      | 18 ....... 22 |
+//      cell 1 (23.1 to 28.6):                       | 23 .......... 28 |
 //
 // A press toggles the cell drawn on the device pixel under it. Qt hands a
 // press to the widget under the position rounded to whole logical pixels,
