@@ -13,6 +13,7 @@
 
 #include <QBackingStore>
 #include <QScreen>
+#include <QScrollBar>
 #include <QWindow>
 #include <QSignalSpy>
 #include <QtTest>
@@ -285,14 +286,21 @@ private slots:
     {
         QTest::addColumn<Line>("line");
         QTest::addColumn<int>("at"); // device pixel from the board's first (-1: its last)
-        QTest::newRow("first device row") << Line::Row << 0;
-        QTest::newRow("device row 11") << Line::Row << 11;
-        QTest::newRow("device row 22") << Line::Row << 22;
-        QTest::newRow("last device row") << Line::Row << -1;
-        QTest::newRow("first device column") << Line::Column << 0;
-        QTest::newRow("device column 11") << Line::Column << 11;
-        QTest::newRow("device column 22") << Line::Column << 22;
-        QTest::newRow("last device column") << Line::Column << -1;
+        QTest::addColumn<int>("scrolled"); // logical pixels the window is scrolled across
+        QTest::newRow("first device row") << Line::Row << 0 << 0;
+        QTest::newRow("device row 11") << Line::Row << 11 << 0;
+        QTest::newRow("device row 22") << Line::Row << 22 << 0;
+        QTest::newRow("last device row") << Line::Row << -1 << 0;
+        QTest::newRow("first device column") << Line::Column << 0 << 0;
+        QTest::newRow("device column 11") << Line::Column << 11 << 0;
+        QTest::newRow("device column 22") << Line::Column << 22 << 0;
+        QTest::newRow("last device column") << Line::Column << -1 << 0;
+        // The board's left edge at 13 in the window: 14.3 device pixels at
+        // 1.1, 19.5 at 1.5.
+        QTest::newRow("scrolled by 3: device row 11") << Line::Row << 11 << 3;
+        QTest::newRow("scrolled by 3: first device column") << Line::Column << 0 << 3;
+        QTest::newRow("scrolled by 3: device column 11") << Line::Column << 11 << 3;
+        QTest::newRow("scrolled by 3: last device column") << Line::Column << -1 << 3;
     }
 
     void pressTogglesTheCellDrawnUnderIt()
@@ -302,6 +310,20 @@ private slots:
         // centre; the press toggles the cell drawn on that pixel, or none.
         QFETCH(Line, line);
         QFETCH(int, at);
+        QFETCH(int, scrolled);
+        const auto restore = qScopeGuard([] {
+            Form1->resize(721, 516);
+            QCoreApplication::processEvents();
+        });
+        if (scrolled != 0) {
+            // Narrower than the content, tall enough for the whole board.
+            Form1->resize(710, 540);
+            QCoreApplication::processEvents();
+            Form1->ClientScroller->horizontalScrollBar()->setValue(scrolled);
+            QCoreApplication::processEvents();
+        }
+        const QPoint origin = Form1->PaintBox1->mapTo(Form1, QPoint(0, 0));
+        QCOMPARE(origin, QPoint(16 - scrolled, 16));
         for (int x = 0; x < PlaneSize; ++x)
             for (int y = 0; y < PlaneSize; ++y)
                 CurrentPlane[x][y] = (x + y) % 2;
@@ -314,11 +336,12 @@ private slots:
         const int reach = int((16 + BoardPixels + 10) * Ratio);
         const QList<int> across = CellsAlong(shown, QPoint(0, middle), QPoint(1, 0), reach);
         const QList<int> down = CellsAlong(shown, QPoint(middle, 0), QPoint(0, 1), reach);
-        for (const QList<int> &cells : {across, down}) {
+        for (const auto &[cells, edge] : {std::pair(across, origin.x()), std::pair(down, origin.y())}) {
             const int first = int(cells.indexOf(0));
             const int last = int(cells.lastIndexOf(PlaneSize - 1));
             // Cells on whole device pixels, where the area lies.
-            QVERIFY2(first >= std::floor(16 * Ratio) && first <= std::ceil(16 * Ratio), qPrintable(QString::number(first)));
+            QVERIFY2(first >= std::floor(edge * Ratio) && first <= std::ceil(edge * Ratio),
+                     qPrintable(QString::number(first)));
             QVERIFY2(std::abs(last + 1 - first - BoardPixels * Ratio) <= 1, qPrintable(QString::number(last)));
             for (int cell = 0; cell < PlaneSize; ++cell) {
                 const int width = int(cells.count(cell));
