@@ -5,8 +5,10 @@
 #include "ExceptionReport.h"
 #include "FramedCaptionStyle.h"
 #include "Generations.h"
+#include "KeyboardActions.h"
 #include "PatternTransfer.h"
 #include "Random.h"
+#include "ScrollRepaint.h"
 #include "TextPattern.h"
 #include "ToolTips.h"
 #include "WindowPlacement.h"
@@ -37,6 +39,10 @@ TForm1::TForm1(QWidget *parent)
     ShowDescriptionsAsToolTips(this, {PaintBox1});
     ShowPauseAsToolTip(TrackBar1);
     AttachPatternTransfer(this);
+    CallOnScroll(ClientScroller, this, [this] { FormPaint(); });
+    ClickButtonsOnReturn(this);
+    ClickOnReturn(EditTextEntered, ButtonConvertToBitPattern);
+    ClickOnEscape(this, ButtonStop);
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -6,26 +6,47 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
 BoardWidget::BoardWidget(QWidget *parent)
     : QWidget(parent)
 {
-    matchDevicePixelRatio();
+    matchDeviceGrid();
     // The image covers every pixel, so nothing behind it needs painting.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(BoardPixels, BoardPixels);
 }
 
-bool BoardWidget::matchDevicePixelRatio()
+BoardWidget::DeviceAxis BoardWidget::AxisAt(int origin, qreal ratio)
+{
+    // The rounding of Qt's own clip for a widget's paint.
+    DeviceAxis axis;
+    axis.Origin = origin;
+    axis.First = qRound(origin * ratio);
+    for (int i = 0; i < int(axis.Edge.size()); ++i)
+        axis.Edge[i] = qRound((origin + i * CellSize) * ratio) - axis.First;
+    return axis;
+}
+
+bool BoardWidget::matchDeviceGrid()
 {
     const qreal ratio = devicePixelRatioF();
-    if (!Image.isNull() && Image.devicePixelRatio() == ratio)
+    const QPoint origin = mapTo(window(), QPoint(0, 0));
+    if (!Image.isNull() && ratio == Ratio && origin == QPoint(Across.Origin, Down.Origin))
         return false;
-    for (int i = 0; i < int(Edge.size()); ++i)
-        Edge[i] = static_cast<int>(std::lround(i * CellSize * ratio));
-    Image = QImage(Edge.back(), Edge.back(), QImage::Format_RGB32);
+    const DeviceAxis across = AxisAt(origin.x(), ratio);
+    const DeviceAxis down = AxisAt(origin.y(), ratio);
+    // A move by whole device pixels keeps every cell's shape: the image
+    // stays as it is and is only drawn elsewhere.
+    const bool sameCells = !Image.isNull() && ratio == Ratio && across.Edge == Across.Edge && down.Edge == Down.Edge;
+    Ratio = ratio;
+    Across = across;
+    Down = down;
+    if (sameCells)
+        return false;
+    Image = QImage(Across.Edge.back(), Down.Edge.back(), QImage::Format_RGB32);
     Image.setDevicePixelRatio(ratio);
     Image.fill(clBlack);
     DirtyTiles.fill(0);
@@ -34,12 +55,12 @@ bool BoardWidget::matchDevicePixelRatio()
 
 void BoardWidget::fillCell(int x, int y, QRgb colour)
 {
-    const int left = Edge[x];
-    const int width = Edge[x + 1] - left;
+    const int left = Across.Edge[x];
+    const int width = Across.Edge[x + 1] - left;
     // One scanLine() call per cell: each call checks whether to detach.
     const qsizetype stride = Image.bytesPerLine() / qsizetype(sizeof(QRgb));
-    auto *line = reinterpret_cast<QRgb *>(Image.scanLine(Edge[y])) + left;
-    for (int row = Edge[y]; row < Edge[y + 1]; ++row, line += stride)
+    auto *line = reinterpret_cast<QRgb *>(Image.scanLine(Down.Edge[y])) + left;
+    for (int row = Down.Edge[y]; row < Down.Edge[y + 1]; ++row, line += stride)
         for (int column = 0; column < width; ++column)
             line[column] = colour;
     DirtyTiles[y / TileCells] |= std::uint64_t(1) << (x / TileCells);
@@ -92,62 +113,120 @@ bool BoardWidget::event(QEvent *event)
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     densityEvent = densityEvent || event->type() == QEvent::DevicePixelRatioChange;
 #endif
-    if (densityEvent && matchDevicePixelRatio())
+    if (densityEvent && matchDeviceGrid())
         PaintWholeBoard();
+    // Presses that Qt hands to the window or a control around the area
+    // reach the window last, unless taken on the way.
+    if (event->type() == QEvent::Show && Window != window()) {
+        if (Window)
+            Window->removeEventFilter(this);
+        Window = window();
+        Window->installEventFilter(this);
+    }
     return QWidget::event(event);
 }
 
 void BoardWidget::paintEvent(QPaintEvent *event)
 {
-    // A density change that came without a screen change.
-    if (matchDevicePixelRatio()) {
+    // A density change that came without a screen change, or a move of the
+    // area by a fraction of a device pixel (a scroll).
+    if (matchDeviceGrid()) {
         const QScopedValueRollback painting(Painting, true);
         PaintWholeBoard();
     }
-    // Copies the whole device pixels under each rectangle of the paint
-    // event: image and widget share their device pixel ratio, so source and
-    // target meet 1:1 and no pixel is blended or left out at a fractional edge.
-    const qreal ratio = Image.devicePixelRatio();
-    const auto down = [ratio](int logical) { return int(std::floor(logical * ratio)); };
-    const auto up = [ratio](int logical) { return int(std::ceil(logical * ratio)); };
     QPainter painter(this);
+    // Image pixel (0, 0) goes on the whole device pixel of cell 0, whatever
+    // the painter's device: the window, or the picture of a grab.
+    const QTransform toDevice = painter.deviceTransform();
+    const QPointF first(qRound(toDevice.dx()), qRound(toDevice.dy()));
+    const QPointF imageAt = (first - QPointF(toDevice.dx(), toDevice.dy())) / Ratio;
+    // Copies the device pixels under each rectangle of the paint event, with
+    // one more on each side that the clip cuts off: source and target meet
+    // 1:1, so no pixel is blended or left out at a fractional edge.
+    const auto deviceSpan = [this](const DeviceAxis &axis, int from, int to) {
+        return std::pair(qRound((axis.Origin + from) * Ratio) - axis.First - 1,
+                         qRound((axis.Origin + to) * Ratio) - axis.First + 1);
+    };
     for (const QRect &area : event->region()) {
-        const QRect device = QRect(down(area.left()), down(area.top()), up(area.left() + area.width()) - down(area.left()),
-                                   up(area.top() + area.height()) - down(area.top()))
-                           & Image.rect();
-        painter.drawImage(QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio), Image,
+        const auto [left, right] = deviceSpan(Across, area.left(), area.left() + area.width());
+        const auto [top, bottom] = deviceSpan(Down, area.top(), area.top() + area.height());
+        const QRect device = QRect(left, top, right - left, bottom - top) & Image.rect();
+        painter.drawImage(QRectF(imageAt + QPointF(device.topLeft()) / Ratio, QSizeF(device.size()) / Ratio), Image,
                           QRectF(device));
     }
 }
 
-int BoardWidget::pixelUnder(qreal logical) const
+int BoardWidget::pixelUnder(qreal inWindow, const DeviceAxis &axis) const
 {
     // Positions far off the area, or not numbers at all (only synthetic
     // events carry them), stay off it: converting them to int as they are
     // would be undefined.
-    if (!(logical >= -1))
+    const qreal logical = inWindow - axis.Origin;
+    if (!(logical > -BoardPixels))
         return -1;
-    if (logical >= BoardPixels)
+    if (!(logical < 2 * BoardPixels))
         return BoardPixels;
-    // Floor, not truncate: a press just left of the area lies at -1, not 0.
-    const int pixel = static_cast<int>(std::floor(logical));
-    const qreal ratio = Image.devicePixelRatio();
-    const int device = static_cast<int>(std::floor(logical * ratio));
-    if (ratio == 1 || device < 0 || device >= Edge.back())
-        return pixel;
-    // On a scaled screen a press belongs to the cell painted under it, whose
-    // device edges may lie a fraction of a logical pixel off 5x.
-    const int cell = int(std::upper_bound(Edge.begin(), Edge.end(), device) - Edge.begin()) - 1;
-    return cell * CellSize + std::min(CellSize - 1, static_cast<int>((device - Edge[cell]) / ratio));
+    // The window's device pixel under the press. The platform's positions
+    // are whole device pixels or a fraction of one, which Qt divides by the
+    // screen's ratio. The window's own ratio is rounded to 1/65536 (1.1
+    // becomes 1.0999908): with it, a press on device pixel 29 would land on
+    // 28.9998, in the pixel before. Multiplied back by the screen's ratio, a
+    // position may still lie a hair below a whole pixel.
+    const qreal scale = screen() ? screen()->devicePixelRatio() : Ratio;
+    const int device = static_cast<int>(std::floor(inWindow * scale + 1e-6)) - axis.First;
+    if (device < 0)
+        return -1;
+    if (device >= axis.Edge.back())
+        return BoardPixels;
+    const int cell = int(std::upper_bound(axis.Edge.begin(), axis.Edge.end(), device) - axis.Edge.begin()) - 1;
+    return cell * CellSize + std::min(CellSize - 1, static_cast<int>((device - axis.Edge[cell]) / Ratio));
+}
+
+QPointF BoardWidget::PositionInWindow(const QMouseEvent *event, QPointF offset)
+{
+    // Qt hands a widget its position rounded to whole logical pixels, and
+    // the exact one in the window as the scene position. A press made by
+    // hand and sent to a widget has its own position there instead.
+    const QPointF mapped = event->position() + offset;
+    const QPointF scene = event->scenePosition();
+    const bool sceneInWindow = std::abs(scene.x() - mapped.x()) <= 1 && std::abs(scene.y() - mapped.y()) <= 1;
+    return sceneInWindow ? scene : mapped;
+}
+
+void BoardWidget::reportPress(QPointF inWindow, const QMouseEvent *event)
+{
+    emit MouseDown(event->button(), event->modifiers(), pixelUnder(inWindow.x(), Across),
+                   pixelUnder(inWindow.y(), Down));
 }
 
 void BoardWidget::mousePressEvent(QMouseEvent *event)
 {
-    const QPointF at = event->position();
-    emit MouseDown(event->button(), event->modifiers(), pixelUnder(at.x()), pixelUnder(at.y()));
+    // The cells must lie where the press is mapped.
+    if (matchDeviceGrid())
+        PaintWholeBoard();
+    reportPress(PositionInWindow(event, QPointF(Across.Origin, Down.Origin)), event);
 }
 
 void BoardWidget::mouseDoubleClickEvent(QMouseEvent *event)
 {
     mousePressEvent(event);
+}
+
+bool BoardWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (!press || watched != Window || !isVisible())
+        return false;
+    // A press on the cells drawn on the area's outermost device pixels, that
+    // Qt hands to what lies beside the area.
+    if (matchDeviceGrid())
+        PaintWholeBoard();
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPointF at = PositionInWindow(mouse, QPointF(0, 0));
+    const int x = pixelUnder(at.x(), Across);
+    const int y = pixelUnder(at.y(), Down);
+    if (x < 0 || x >= BoardPixels || y < 0 || y >= BoardPixels)
+        return false;
+    reportPress(at, mouse);
+    return true;
 }

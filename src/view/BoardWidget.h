@@ -5,13 +5,31 @@
 // screen synchronously, so a painted cell is visible before the painter's
 // caller goes on. The widget draws nothing of its own.
 //
-// On a scaled screen the image holds device pixels, drawn 1:1, so cells stay
-// sharp single-colour rectangles: cell x spans the device columns
-// round(5x * ratio) to round(5(x + 1) * ratio) - 1, and rows likewise. At a
-// fractional ratio neighbouring cells may differ by one device pixel.
+// On a scaled screen the image holds device pixels, drawn 1:1 onto whole
+// device pixels of the window, so cells stay sharp single-colour rectangles.
+// Qt paints a widget on the window's device pixels whose centres lie inside
+// it: from round(left * ratio) to round(right * ratio), in the window's
+// logical coordinates. The cells follow the same rule, so that cell x spans
+// the device columns from round((origin + 5x) * ratio) up to, not including,
+// round((origin + 5(x + 1)) * ratio), origin being the area's left edge in
+// the window; rows likewise. At a fractional ratio neighbouring cells may
+// differ by one device pixel, and where the area stands in the window decides
+// which ones do.
+//
+// At 1.1, with the area at 16 (device 17.6) in the window:
+//
+//      window device pixel:     17 | 18 19 20 21 22 | 23 24 25 26 27 28 | 29
+//      cell 0 (17.6 to 23.1):      | 18 ....... 22 |
+//      cell 1 (23.1 to 28.6):                       | 23 .......... 28 |
+//
+// A press toggles the cell drawn on the device pixel under it. Qt hands a
+// press to the widget under the position rounded to whole logical pixels,
+// which may be a neighbour for a press on the area's first or last device
+// pixels: the area takes those from the window too.
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <array>
@@ -46,14 +64,38 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
-private:
-    // Rebuilds the image for the widget's current device pixel ratio; true
-    // if it changed, and the image is then all black.
-    bool matchDevicePixelRatio();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // The pixel, along one axis, that a press at logical position reports:
-    // its floor, or on a scaled screen a pixel of the cell painted there.
-    int pixelUnder(qreal logical) const;
+private:
+    // Where the cells lie on one axis of the window's device pixels.
+    struct DeviceAxis
+    {
+        // The area's edge in the window's logical coordinates.
+        int Origin = 0;
+        // The window's device pixel where cell 0 starts.
+        int First = 0;
+        // Edge[i]: the first device pixel of cell i, counted from First;
+        // Edge[100] is the image's side.
+        std::array<int, 101> Edge{};
+    };
+
+    static DeviceAxis AxisAt(int origin, qreal ratio);
+
+    // Fits the image to the window's device pixels as the area now stands:
+    // its ratio and its place in the window. True if the cells moved on the
+    // device grid: the image is then rebuilt all black.
+    bool matchDeviceGrid();
+
+    // The pixel, along one axis, that a press at inWindow (the window's
+    // logical coordinates) reports: a pixel of the cell drawn on the device
+    // pixel there; -1 before the board, 500 after it.
+    int pixelUnder(qreal inWindow, const DeviceAxis &axis) const;
+
+    // The position of a press in the window's logical coordinates, offset
+    // being where the receiver lies in the window.
+    static QPointF PositionInWindow(const QMouseEvent *event, QPointF offset);
+
+    void reportPress(QPointF inWindow, const QMouseEvent *event);
 
     // The board is flushed in tiles of TileCells x TileCells cells: cells
     // changed far apart cost a few small tiles, not the rectangle spanning
@@ -68,8 +110,10 @@ private:
     // Per row of tiles, one bit per column of tiles holding a filled cell.
     std::array<std::uint64_t, TilesPerSide> DirtyTiles{};
     static_assert(TilesPerSide <= 64, "a row of tiles is one 64-bit mask");
-    // Edge[i]: the first device pixel of cell column (or row) i; Edge[100]
-    // is the image's side.
-    std::array<int, 101> Edge{};
+    qreal Ratio = 1;
+    DeviceAxis Across;
+    DeviceAxis Down;
+    // The window whose presses the area watches.
+    QPointer<QWidget> Window;
     bool Painting = false;
 };

@@ -9,9 +9,11 @@
 #include "FormDriver.h"
 #include "QtWarnings.h"
 #include "Unit1.h"
+#include "BoardWidget.h"
 
 #include <QBackingStore>
 #include <QScreen>
+#include <QScrollBar>
 #include <QWindow>
 #include <QSignalSpy>
 #include <QtTest>
@@ -68,9 +70,12 @@ CellColours ColoursOfText(const std::string &codes)
     return colours;
 }
 
+// The first device pixel of cell column (or row) cell from the board's
+// first: the area's edges and the cells' on the window's device pixels whose
+// centres they hold. The area stands at 16 in the window.
 int DeviceEdge(int cell, qreal ratio)
 {
-    return int(std::lround(cell * CellSize * ratio));
+    return qRound((16 + cell * CellSize) * ratio) - qRound(16 * ratio);
 }
 
 // Checks that picture (the board in device pixels) is cell by cell one solid
@@ -98,7 +103,48 @@ void CompareCells(const QImage &picture, const CellColours &expected, qreal rati
                 }
 }
 
+// The board as the window shows it along one line of device pixels: for
+// each pixel, the cell drawn there, or -1 off the board. Read from a
+// checkerboard, whose colour changes from each cell to the next.
+QList<int> CellsAlong(const QImage &shown, QPoint from, QPoint step, int length)
+{
+    QList<int> cells;
+    int cell = -1;
+    QRgb previous = 0;
+    for (int i = 0; i < length; ++i) {
+        const QRgb colour = shown.pixel(from + i * step) & RGB_MASK;
+        const bool onBoard = colour == (clBlack & RGB_MASK) || colour == (clWhite & RGB_MASK);
+        if (!onBoard)
+            cell = cell < 0 ? -1 : PlaneSize; // past the board stays past it
+        else if (cell < 0 || colour != previous)
+            ++cell;
+        previous = colour;
+        cells << (onBoard ? cell : -1);
+    }
+    return cells;
+}
+
+// A press at position (device pixels of the window, a fraction of a pixel
+// allowed) as the window system delivers it: Qt divides it by the screen's
+// ratio, which the window's own ratio only approaches (1.1 and 1.0999908).
+void PressAtDevice(QPointF position)
+{
+    const qreal ratio = Form1->screen()->devicePixelRatio();
+    static int time = 0;
+    time += 1000; // never a double click
+    QWindow *window = Form1->windowHandle();
+    const QPointF at = position / ratio;
+    qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                        QEvent::MouseButtonPress, Qt::NoModifier, time);
+    qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                        QEvent::MouseButtonRelease, Qt::NoModifier, time + 10);
+}
+
+enum class Line { Row, Column };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Line)
 
 class HiDpiTest : public QObject
 {
@@ -123,8 +169,8 @@ private:
         const auto *store = dynamic_cast<QImage *>(Form1->backingStore()->paintDevice());
         QVERIFY(store);
         const QImage &shown = *store;
-        const int left = int(std::lround(at.x() * Ratio));
-        const int top = int(std::lround(at.y() * Ratio));
+        const int left = qRound(at.x() * Ratio);
+        const int top = qRound(at.y() * Ratio);
         const int side = DeviceEdge(PlaneSize, Ratio);
         CompareCells(shown.copy(left, top, side, side), expected, Ratio, "the board on screen");
     }
@@ -137,7 +183,8 @@ private slots:
         Ratio = Form1->PaintBox1->devicePixelRatioF();
         bool given = false;
         const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&given);
-        QCOMPARE(Ratio, given ? factor : 1.0);
+        // Qt keeps a factor such as 1.1 only to about five digits.
+        QVERIFY2(std::abs(Ratio - (given ? factor : 1.0)) < 1e-4, qPrintable(QString::number(Ratio)));
     }
 
     void cleanupTestCase()
@@ -235,12 +282,127 @@ private slots:
         }
     }
 
+    void pressTogglesTheCellDrawnUnderIt_data()
+    {
+        QTest::addColumn<Line>("line");
+        QTest::addColumn<int>("at"); // device pixel from the board's first (-1: its last)
+        QTest::addColumn<int>("scrolled"); // logical pixels the window is scrolled across
+        QTest::newRow("first device row") << Line::Row << 0 << 0;
+        QTest::newRow("device row 11") << Line::Row << 11 << 0;
+        QTest::newRow("device row 22") << Line::Row << 22 << 0;
+        QTest::newRow("last device row") << Line::Row << -1 << 0;
+        QTest::newRow("first device column") << Line::Column << 0 << 0;
+        QTest::newRow("device column 11") << Line::Column << 11 << 0;
+        QTest::newRow("device column 22") << Line::Column << 22 << 0;
+        QTest::newRow("last device column") << Line::Column << -1 << 0;
+        // The board's left edge at 13 in the window: 14.3 device pixels at
+        // 1.1, 19.5 at 1.5.
+        QTest::newRow("scrolled by 3: device row 11") << Line::Row << 11 << 3;
+        QTest::newRow("scrolled by 3: first device column") << Line::Column << 0 << 3;
+        QTest::newRow("scrolled by 3: device column 11") << Line::Column << 11 << 3;
+        QTest::newRow("scrolled by 3: last device column") << Line::Column << -1 << 3;
+    }
+
+    void pressTogglesTheCellDrawnUnderIt()
+    {
+        // Every device pixel of the line, and three beside the board at each
+        // end, pressed at its corner (as X delivers a press) and at its
+        // centre; the press toggles the cell drawn on that pixel, or none.
+        QFETCH(Line, line);
+        QFETCH(int, at);
+        QFETCH(int, scrolled);
+        const auto restore = qScopeGuard([] {
+            Form1->resize(721, 516);
+            QCoreApplication::processEvents();
+        });
+        if (scrolled != 0) {
+            // Narrower than the content, tall enough for the whole board.
+            Form1->resize(710, 540);
+            QCoreApplication::processEvents();
+            Form1->ClientScroller->horizontalScrollBar()->setValue(scrolled);
+            QCoreApplication::processEvents();
+        }
+        const QPoint origin = Form1->PaintBox1->mapTo(Form1, QPoint(0, 0));
+        QCOMPARE(origin, QPoint(16 - scrolled, 16));
+        for (int x = 0; x < PlaneSize; ++x)
+            for (int y = 0; y < PlaneSize; ++y)
+                CurrentPlane[x][y] = (x + y) % 2;
+        PaintWholeBoard();
+        const auto *store = dynamic_cast<QImage *>(Form1->backingStore()->paintDevice());
+        QVERIFY(store);
+        const QImage shown = store->copy();
+        // The board's cells across and down, read through its middle.
+        const int middle = int((16 + BoardPixels / 2) * Ratio);
+        const int reach = int((16 + BoardPixels + 10) * Ratio);
+        const QList<int> across = CellsAlong(shown, QPoint(0, middle), QPoint(1, 0), reach);
+        const QList<int> down = CellsAlong(shown, QPoint(middle, 0), QPoint(0, 1), reach);
+        for (const auto &[cells, edge] : {std::pair(across, origin.x()), std::pair(down, origin.y())}) {
+            const int first = int(cells.indexOf(0));
+            const int last = int(cells.lastIndexOf(PlaneSize - 1));
+            // Cells on whole device pixels, where the area lies.
+            QVERIFY2(first >= std::floor(edge * Ratio) && first <= std::ceil(edge * Ratio),
+                     qPrintable(QString::number(first)));
+            QVERIFY2(std::abs(last + 1 - first - BoardPixels * Ratio) <= 1, qPrintable(QString::number(last)));
+            for (int cell = 0; cell < PlaneSize; ++cell) {
+                const int width = int(cells.count(cell));
+                QVERIFY2(width == std::floor(CellSize * Ratio) || width == std::ceil(CellSize * Ratio),
+                         qPrintable(QStringLiteral("cell %1 is %2 device pixels wide").arg(cell).arg(width)));
+            }
+        }
+        const int top = int(down.indexOf(0));
+        const int left = int(across.indexOf(0));
+        const int bottom = int(down.lastIndexOf(PlaneSize - 1));
+        const int right = int(across.lastIndexOf(PlaneSize - 1));
+        const int fixed = line == Line::Row ? (at < 0 ? bottom : top + at) : (at < 0 ? right : left + at);
+        const int from = (line == Line::Row ? left : top) - 3;
+        const int to = (line == Line::Row ? right : bottom) + 3;
+
+        QSignalSpy presses(Form1->PaintBox1, &BoardWidget::MouseDown);
+        for (int moving = from; moving <= to; ++moving) {
+            const QPoint device = line == Line::Row ? QPoint(moving, fixed) : QPoint(fixed, moving);
+            const int cellX = across.value(device.x(), -1);
+            const int cellY = down.value(device.y(), -1);
+            const bool onBoard = cellX >= 0 && cellX < PlaneSize && cellY >= 0 && cellY < PlaneSize;
+            if (onBoard) // the picture is one checkerboard of these cells
+                QCOMPARE(shown.pixel(device) & RGB_MASK,
+                         ((cellX + cellY) % 2 ? clWhite : clBlack) & RGB_MASK);
+            for (const qreal fraction : {0.0, 0.5}) {
+                presses.clear();
+                PressAtDevice(QPointF(device) + QPointF(fraction, fraction));
+                const QString where = QStringLiteral("press at window device pixel (%1, %2) + %3, drawn as %4")
+                                          .arg(device.x()).arg(device.y()).arg(fraction)
+                                          .arg(onBoard ? QStringLiteral("cell (%1, %2)").arg(cellX).arg(cellY)
+                                                       : QStringLiteral("no cell"));
+                int toggledX = -1;
+                int toggledY = -1;
+                for (const QList<QVariant> &press : presses) {
+                    const int x = press.at(2).toInt();
+                    const int y = press.at(3).toInt();
+                    if (x >= 0 && x < BoardPixels && y >= 0 && y < BoardPixels) {
+                        QVERIFY2(toggledX < 0, qPrintable(where + QStringLiteral(": toggled twice")));
+                        toggledX = x / CellSize;
+                        toggledY = y / CellSize;
+                    }
+                }
+                if (onBoard) {
+                    QVERIFY2(toggledX == cellX && toggledY == cellY,
+                             qPrintable(where + QStringLiteral(": toggled (%1, %2)").arg(toggledX).arg(toggledY)));
+                    QCOMPARE(int(CurrentPlane[cellX][cellY]), 1 - (cellX + cellY) % 2);
+                    CurrentPlane[cellX][cellY] = (cellX + cellY) % 2;
+                } else {
+                    QVERIFY2(toggledX < 0, qPrintable(where + QStringLiteral(": toggled (%1, %2)")
+                                                                 .arg(toggledX).arg(toggledY)));
+                }
+            }
+        }
+    }
+
     // Runs last: it moves the window to the denser screen, when there is one.
     void screenOfOtherDensityGetsTheBoardRepainted()
     {
         const QList<QScreen *> screens = QGuiApplication::screens();
         const auto denser = std::find_if(screens.begin(), screens.end(), [&](QScreen *screen) {
-            return screen->devicePixelRatio() > Ratio;
+            return screen->devicePixelRatio() > Ratio + 1e-3;
         });
         if (denser == screens.end())
             QSKIP("no screen of a higher density (QT_SCREEN_SCALE_FACTORS)");

@@ -374,6 +374,14 @@ class XServer:
     def keys(self, *keys, repeat=1):
         self.run("xdotool", "key", "--repeat", str(repeat), "--delay", "5", *keys)
 
+    def hold_key(self, key, seconds):
+        """Holds key down for a while: long enough for the server's auto-repeat."""
+        self.run("xdotool", "keydown", key)
+        try:
+            time.sleep(seconds)
+        finally:
+            self.run("xdotool", "keyup", key)
+
     def type_text(self, text):
         self.run("xdotool", "type", "--delay", "5", text)
 
@@ -550,9 +558,9 @@ class DragSource:
 class Brevanor:
     """One run of the program in the test server, seen from outside."""
 
-    def __init__(self, server, executable, *args):
+    def __init__(self, server, executable, *args, env=None):
         self.server = server
-        self.process = start_process([executable, *args], server.env, server.log)
+        self.process = start_process([executable, *args], {**server.env, **(env or {})}, server.log)
         self.window = wait_until(self._find_window)
         if self.window is None:
             self.end()
@@ -1277,6 +1285,161 @@ class PatternDrops(ProgramTest):
         self.assertIsNone(app.drop({"image/png": b"\x89PNG\r\n"}))
         self.assertEqual(app.dialogs(), [])
         self.assertBoard(before, message="an image dragged over the board")
+
+
+class Keyboard(ProgramTest):
+    """Return and Enter click the focused button and convert in the text box;
+    Escape stops a run from anywhere in the window."""
+
+    ALL_DEAD = letters_of(board_of_cells([]))
+    ALL_ALIVE = tuple("W" * BOARD_SIZE for _ in range(BOARD_SIZE))
+
+    def test_return_and_enter_click_the_focused_button(self):
+        app, server = self.app, SERVER
+        app.focus()
+        app.click(DEAD)  # and Dead takes the focus
+        self.assertBoard(self.ALL_DEAD, message="Dead")
+        server.keys("Tab", "Return")  # on Alive
+        self.assertBoard(self.ALL_ALIVE, message="Return on Alive")
+        server.keys("shift+Tab", "KP_Enter")  # on Dead
+        self.assertBoard(self.ALL_DEAD, message="Enter on Dead")
+        server.keys("Tab", "space")  # on Alive, as before
+        self.assertBoard(self.ALL_ALIVE, message="Space on Alive")
+
+    def test_held_return_clicks_once(self):
+        app, server = self.app, SERVER
+        app.focus()
+        app.click(DEAD)
+        self.assertBoard(self.ALL_DEAD, message="Dead")
+        self.lay_cells(placed(GLIDER, 10, 10))
+        start = board_of_cells(placed(GLIDER, 10, 10))
+        app.focus()
+        app.click(STEP)
+        self.assertBoard(letters_of(life_step(start)), message="Step clicked")
+        server.hold_key("Return", 1.5)  # on Step: one more generation, not one per repeat
+        time.sleep(0.3)
+        self.assertEqual(app.count(), 2)
+        self.assertBoard(letters_of(life_steps(start, 2)), message="Return held on Step")
+
+    def test_return_in_the_text_box_converts(self):
+        app, server = self.app, SERVER
+        app.set_text("Hi!")
+        server.keys("Return")
+        self.assertBoard(text_pattern("Hi!"), message="Return in the text box")
+        self.assertEqual(app.read_text(TEXT_BOX), "Hi!")
+        app.click(DEAD)
+        self.assertBoard(self.ALL_DEAD, message="Dead")
+        app.click(TEXT_BOX)
+        server.keys("KP_Enter")
+        self.assertBoard(text_pattern("Hi!"), message="Enter in the text box")
+
+    def test_escape_stops_a_run(self):
+        app, server = self.app, SERVER
+        start = self.lay_cells(placed(PENTADECATHLON, 40, 50))
+        for focus in (RUN, TEXT_BOX):
+            app.click(RUN)
+            app.click(focus)  # Run's click comes first: it starts the run
+            time.sleep(0.3)
+            server.keys("Escape")
+            def stopped():
+                first = app.board()
+                time.sleep(0.2)
+                return first == app.board()
+            self.assertTrue(wait_until(stopped), "Escape stops the run")
+            count = app.count()
+            board = app.board()
+            self.assertGreater(count, 1, "the run computed generations")
+            expected = letters_of(life_steps(start, count))
+            if board != expected:
+                self.fail(f"after {count} generations: {describe_difference(board, expected)}")
+            time.sleep(0.3)
+            self.assertEqual(app.count(), count, "nothing goes on after Escape")
+            app.click(DEAD)
+            start = self.lay_cells(placed(PENTADECATHLON, 40, 50))
+
+
+class ScrollRepaint(ProgramTest):
+    """A scroll of the shrunken window repaints the board from its cells."""
+
+    def test_conversion_then_scroll(self):
+        app, server = self.app, SERVER
+        server.run("xdotool", "windowsize", str(app.window.id), "600", "400")
+        self.assertTrue(wait_until(lambda: app.size() == (600, 400)), "the window shrinks")
+        app.click((570, CONVERT[1]))  # the part of Convert in view
+        first_rows = lambda: app.board()[:2]
+        pattern = text_pattern(DEFAULT_TEXT)
+        self.assertTrue(wait_until(lambda: first_rows() == pattern[:2]), "the conversion shows in lime and red")
+        app.move_to(BOARD_LEFT + 250, BOARD_TOP + 150)
+        server.press(5)  # the wheel down ...
+        server.release(5)
+        time.sleep(0.3)
+        server.press(4)  # ... and up again
+        server.release(4)
+        plain = letters_of(rows_of(pattern))[:2]
+        shown = wait_until(lambda: (lambda rows: rows if rows == plain else None)(first_rows()))
+        self.assertIsNotNone(shown, f"after the scroll the board shows {first_rows()}")
+
+
+class FractionalScale(unittest.TestCase):
+    """At a scale of 1.1 the board's edge falls on device pixel 17.6: each cell
+    lies on whole device pixels, and a press toggles the cell drawn under it."""
+
+    SCALE = 1.1
+
+    def test_presses_on_device_pixels(self):
+        app = Brevanor(SERVER, EXECUTABLE, env={"QT_SCALE_FACTOR": str(self.SCALE)})
+        self.addCleanup(app.end)
+        server = SERVER
+        device = lambda point: (int(point[0] * self.SCALE), int(point[1] * self.SCALE))
+        reach = int((BOARD_LEFT + BOARD_PIXELS) * self.SCALE) + 3  # device pixels, with the margin
+        black = b"\x00\x00\x00"
+
+        def picture():
+            left, top = app.origin()
+            data = server.grab(left, top, reach, reach)
+            return lambda x, y: data[(y * reach + x) * 4:(y * reach + x) * 4 + 3]
+
+        app.focus()
+        app.click(device(DEAD))
+        # The board, all black, on whole device pixels: from 18 to 567.
+        self.assertTrue(wait_until(lambda: picture()(300, 300) == black), "Dead")
+        shown = picture()
+        columns = [x for x in range(reach) if shown(x, 300) == black]
+        rows = [y for y in range(reach) if shown(300, y) == black]
+        self.assertEqual((columns[0], columns[-1], len(columns)), (18, 567, 550))
+        self.assertEqual((rows[0], rows[-1], len(rows)), (18, 567, 550))
+        # Presses on device pixels near the board's edges and at board device
+        # x = 11 and 22, y = 11, where a press at the scale used to miss.
+        for x, y in ((18 + 11, 18 + 11), (18 + 22, 18 + 11), (18, 18), (567, 567), (567, 300), (300, 567),
+                     (18 + 5, 18 + 6), (17, 300), (568, 300), (300, 17), (300, 568)):
+            before = picture()
+            left, top = app.origin()
+            server.move_pointer(left + x, top + y)
+            server.press(1)
+            time.sleep(CLICK_HOLD)
+            server.release(1)
+            on_board = 18 <= x <= 567 and 18 <= y <= 567
+            if on_board:
+                self.assertTrue(wait_until(lambda: picture()(x, y) != black), f"device pixel ({x}, {y}) toggled")
+            else:
+                time.sleep(0.3)
+            after = picture()
+            changed = [(px, py) for py in range(reach) for px in range(reach) if after(px, py) != before(px, py)]
+            if not on_board:
+                self.assertEqual(changed, [], f"a press beside the board at ({x}, {y})")
+                continue
+            xs = sorted({px for px, _ in changed})
+            ys = sorted({py for _, py in changed})
+            # One whole cell, 5 or 6 device pixels on each side, under the pointer.
+            self.assertEqual(len(changed), len(xs) * len(ys), f"one rectangle at ({x}, {y})")
+            self.assertIn(len(xs), (5, 6))
+            self.assertIn(len(ys), (5, 6))
+            self.assertTrue(xs[0] <= x <= xs[-1] and ys[0] <= y <= ys[-1], f"the cell under ({x}, {y})")
+            time.sleep(0.5)  # not a double click
+            server.press(1)
+            server.release(1)
+            self.assertTrue(wait_until(lambda: picture()(x, y) == black), f"device pixel ({x}, {y}) back")
+            time.sleep(0.5)
 
 
 class Closing(ProgramTest):

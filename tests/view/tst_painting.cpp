@@ -8,6 +8,7 @@
 #include "Editing.h"
 #include "Generations.h"
 #include "Random.h"
+#include "TextPattern.h"
 #include "QtWarnings.h"
 #include "Unit1.h"
 
@@ -15,7 +16,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QWindow>
+#include <functional>
 #include <QtTest>
 
 namespace {
@@ -144,6 +147,30 @@ enum class Action {
     Generation,
     StepClick,
 };
+
+// The part of the board that the scrolled window shows, as the window
+// system shows it, compared with expected: empty when it matches.
+template <typename Expected>
+QString VisibleBoardMismatch(QScrollArea *scroller, Expected expected)
+{
+    const QImage window = Form1->screen()->grabWindow(Form1->winId()).toImage();
+    const QRect visible = QRect(QPoint(0, 0), scroller->viewport()->size())
+        .intersected(QRect(Form1->PaintBox1->mapTo(scroller->viewport(), QPoint(0, 0)), BoardArea));
+    if (visible.isEmpty())
+        return QStringLiteral("no part of the board is in view");
+    const QPoint boardOrigin = Form1->PaintBox1->mapTo(Form1, QPoint(0, 0));
+    const QPoint viewportOrigin = scroller->viewport()->mapTo(Form1, QPoint(0, 0));
+    for (int x = visible.left(); x <= visible.right(); ++x)
+        for (int y = visible.top(); y <= visible.bottom(); ++y) {
+            const QPoint inWindow = viewportOrigin + QPoint(x, y);
+            const QPoint inBoard = inWindow - boardOrigin;
+            const QRgb want = expected(inBoard.x() / CellSize, inBoard.y() / CellSize);
+            if ((window.pixel(inWindow) & RGB_MASK) != (want & RGB_MASK))
+                return QStringLiteral("board pixel (%1, %2) is %3 on screen, expected %4")
+                    .arg(inBoard.x()).arg(inBoard.y()).arg(ColourName(window.pixel(inWindow)), ColourName(want));
+        }
+    return QString();
+}
 
 enum class Operation { PaintCell, PaintWholeBoard, FillBoardRandom, ToggleCell, PaintChangedCells, Generation };
 
@@ -521,6 +548,63 @@ private slots:
                                              .arg(ColourName(window.pixel(inWindow)))));
                 }
         }
+    }
+
+    void scrollIsAPlatformRepaint_data()
+    {
+        using Scroll = std::function<void(QScrollArea *)>;
+        QTest::addColumn<Scroll>("scroll");
+        QTest::addColumn<bool>("restoresBoard");
+        QTest::newRow("across by the scroll bar") << Scroll([](QScrollArea *area) {
+            area->horizontalScrollBar()->setValue(37);
+        }) << true;
+        QTest::newRow("down by the scroll bar") << Scroll([](QScrollArea *area) {
+            area->verticalScrollBar()->setValue(111);
+        }) << true;
+        QTest::newRow("down by the mouse wheel") << Scroll([](QScrollArea *area) {
+            const QPointF at(50, 50);
+            QWheelEvent wheel(at, area->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(area->viewport(), &wheel);
+        }) << true;
+        QTest::newRow("to a control out of view") << Scroll([](QScrollArea *area) {
+            area->ensureWidgetVisible(Form1->ButtonConvertToBitPattern);
+        }) << true;
+        QTest::newRow("back to the start") << Scroll([](QScrollArea *area) {
+            area->horizontalScrollBar()->setValue(0);
+        }) << true;
+        QTest::newRow("scroll bar set where it stands") << Scroll([](QScrollArea *area) {
+            area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value());
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->value());
+        }) << false;
+    }
+
+    void scrollIsAPlatformRepaint()
+    {
+        QFETCH(std::function<void(QScrollArea *)>, scroll);
+        QFETCH(bool, restoresBoard);
+        auto *scroller = Window->findChild<QScrollArea *>();
+        Window->resize(300, 250);
+        QCoreApplication::processEvents();
+        scroller->horizontalScrollBar()->setValue(20);
+        QCoreApplication::processEvents();
+        // The first copy of the text in lime and red, left by the
+        // program's own painting.
+        ConvertTextToPattern(Window->EditTextEntered->text());
+        const QImage converted = BoardImage();
+        QCOMPARE(converted.pixel(CellRect(0, 0).center()) & RGB_MASK, clLime & RGB_MASK);
+        Counter.reset();
+
+        scroll(scroller);
+        QCoreApplication::processEvents();
+
+        const auto expected = [&](int x, int y) {
+            return restoresBoard ? CurrentColour(x, y) : converted.pixel(CellRect(x, y).center());
+        };
+        QCOMPARE(BoardMismatch(BoardImage(), expected), QString());
+        QCOMPARE(VisibleBoardMismatch(scroller, expected), QString());
+        if (restoresBoard) // the whole board, whatever part came into view
+            QVERIFY(Counter.Painted.contains(QRect(QPoint(0, 0), BoardArea)));
     }
 
     void oneFlushPerOperation_data()

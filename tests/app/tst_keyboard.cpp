@@ -1,0 +1,297 @@
+// The window's keys: Return and Enter click the focused button, in the text
+// box they convert its text, Escape stops a run from anywhere; Space, the
+// arrows, Home and End keep Qt's meaning, and a held key clicks once.
+#include "Board.h"
+#include "BoardPicture.h"
+#include "Editing.h"
+#include "FormDriver.h"
+#include "Generations.h"
+#include "QtWarnings.h"
+#include "Unit1.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <map>
+#include <memory>
+
+namespace {
+
+// Counts the clicks of every push button of the window, by name.
+class ClickCounter
+{
+public:
+    ClickCounter()
+    {
+        for (QPushButton *button : Form1->findChildren<QPushButton *>())
+            Spies.emplace(button->objectName(), std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+    }
+
+    // "Name×count" for every button clicked, in name order: "" when none was.
+    QString clicked() const
+    {
+        QStringList list;
+        for (const auto &[name, spy] : Spies)
+            if (spy->count() > 0)
+                list << QStringLiteral("%1x%2").arg(name).arg(spy->count());
+        return list.join(u' ');
+    }
+
+private:
+    std::map<QString, std::unique_ptr<QSignalSpy>> Spies;
+};
+
+QRgb PixelOfCell(int x, int y)
+{
+    return BoardOnScreen().pixel(CellCentre(x, y)) & RGB_MASK;
+}
+
+QWidget *Control(const QString &name)
+{
+    return Form1->findChild<QWidget *>(name);
+}
+
+void SendKey(QWidget *to, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, bool autoRepeat,
+             quint64 time)
+{
+    QKeyEvent event(type, key, modifiers, QString(), autoRepeat);
+    event.setTimestamp(time);
+    QCoreApplication::sendEvent(to, &event);
+}
+
+// A held key as X delivers it: one press, a release and a press of the same
+// time for each repeat while it is held, one release. Qt marks the repeats
+// when it sees each pair queued together; marked says whether it did.
+void HoldKey(QWidget *to, Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats, bool marked)
+{
+    static quint64 time = 1000;
+    SendKey(to, QEvent::KeyPress, key, modifiers, false, time += 1000);
+    for (int i = 0; i < repeats; ++i) {
+        SendKey(to, QEvent::KeyRelease, key, modifiers, marked, time += 40);
+        SendKey(to, QEvent::KeyPress, key, modifiers, marked, time);
+    }
+    SendKey(to, QEvent::KeyRelease, key, modifiers, false, time += 30);
+}
+
+} // namespace
+
+class KeyboardTest : public QObject
+{
+    Q_OBJECT
+
+    QWidget *focusOn(const QString &name)
+    {
+        QWidget *control = Control(name);
+        // Not by Tab, which would select the whole text of a text box.
+        control->setFocus(Qt::OtherFocusReason);
+        return control;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FailOnWarnings();
+    }
+
+    void init()
+    {
+        QVERIFY(OpenFreshForm1());
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        FillBoard(FillDead);
+    }
+
+    void cleanup()
+    {
+        CloseForm1();
+    }
+
+    void returnClicksFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        const QStringList buttons{"ButtonRandom", "ButtonDead", "ButtonAlive", "ButtonConvertToBitPattern",
+                                  "ButtonRun", "ButtonStep", "ButtonStop"};
+        for (const QString &button : buttons) {
+            QTest::addRow("Return on %s", qPrintable(button)) << button << Qt::Key_Return << Qt::KeyboardModifiers();
+            QTest::addRow("keypad Enter on %s", qPrintable(button))
+                << button << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+        }
+    }
+
+    void returnClicksFocusedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        // Run's click returns only when the run stops.
+        At(50, [] { SimulationState.StopRequested = true; });
+        const ClickCounter clicks;
+        QTest::keyClick(focusOn(button), key, modifiers);
+        QCOMPARE(clicks.clicked(), button + QStringLiteral("x1"));
+        QCOMPARE(QApplication::focusWidget(), Control(button));
+    }
+
+    void buttonsActOnTheirKey_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("alive"); // the board afterwards, in BoardPicture's form
+        QTest::newRow("Alive") << "ButtonAlive" << "all";
+        QTest::newRow("Step: a lone cell dies") << "ButtonStep" << "";
+    }
+
+    void buttonsActOnTheirKey()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, alive);
+        LayPicture(QStringLiteral("O"), QPoint(40, 40));
+        QTest::keyClick(focusOn(button), Qt::Key_Return);
+        if (alive == u"all")
+            QCOMPARE(std::count(&CurrentPlane[0][0], &CurrentPlane[0][0] + PlaneCells, 1), PlaneCells);
+        else
+            QCOMPARE(LiveCells(), alive);
+    }
+
+    void returnInTextBoxConverts_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers();
+        QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+
+    void returnInTextBoxConverts()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        Form1->EditTextEntered->setText(QStringLiteral("a"));
+        const ClickCounter clicks;
+        QTest::keyClick(focusOn(QStringLiteral("EditTextEntered")), key, modifiers);
+        QCOMPARE(clicks.clicked(), QStringLiteral("ButtonConvertToBitPatternx1"));
+        // 'a' is 1100001: bits 1, 0, 0, 0, 0, 1, 1 along row 0, first copy lime.
+        QCOMPARE(PixelOfCell(0, 0), clLime & RGB_MASK);
+        QCOMPARE(PixelOfCell(1, 0), clRed & RGB_MASK);
+        QCOMPARE(int(CurrentPlane[5][0]), 1);
+        QCOMPARE(Form1->EditTextEntered->text(), QStringLiteral("a"));
+        QCOMPARE(QApplication::focusWidget(), Form1->EditTextEntered);
+    }
+
+    void heldKeyClicksOnce_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<QString>("clicked");
+        for (const bool marked : {true, false}) {
+            const char *how = marked ? "repeats marked" : "repeats unmarked";
+            QTest::addRow("Return held on Dead, %s", how) << "ButtonDead" << Qt::Key_Return << marked << "ButtonDeadx1";
+            QTest::addRow("Enter held on Alive, %s", how) << "ButtonAlive" << Qt::Key_Enter << marked << "ButtonAlivex1";
+            QTest::addRow("Return held in the text box, %s", how)
+                << "EditTextEntered" << Qt::Key_Return << marked << "ButtonConvertToBitPatternx1";
+        }
+        QTest::newRow("Space held on Dead, repeats marked") << "ButtonDead" << Qt::Key_Space << true << "ButtonDeadx1";
+    }
+
+    void heldKeyClicksOnce()
+    {
+        QFETCH(QString, control);
+        QFETCH(Qt::Key, key);
+        QFETCH(bool, marked);
+        QFETCH(QString, clicked);
+        const ClickCounter clicks;
+        QWidget *to = focusOn(control);
+        const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        HoldKey(to, key, modifiers, 5, marked);
+        QCOMPARE(clicks.clicked(), clicked);
+        // Pressed again: a new click.
+        HoldKey(to, key, modifiers, 0, marked);
+        QCOMPARE(clicks.clicked(), clicked.chopped(1) + u'2');
+    }
+
+    void otherKeysKeepTheirMeaning_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<int>("cursor");  // of the text box afterwards; -1: not looked at
+        QTest::addColumn<int>("slider");  // the slider's value afterwards
+        const Qt::KeyboardModifiers none;
+        QTest::newRow("Space clicks Dead") << "ButtonDead" << Qt::Key_Space << none << "ButtonDeadx1" << -1 << 0;
+        QTest::newRow("Ctrl+Return on Dead") << "ButtonDead" << Qt::Key_Return
+                                             << Qt::KeyboardModifiers(Qt::ControlModifier) << "" << -1 << 0;
+        QTest::newRow("Shift+Return on Dead") << "ButtonDead" << Qt::Key_Return
+                                              << Qt::KeyboardModifiers(Qt::ShiftModifier) << "" << -1 << 0;
+        QTest::newRow("Return on the counter box") << "EditIterations" << Qt::Key_Return << none << "" << -1 << 0;
+        QTest::newRow("Return on the slider") << "TrackBar1" << Qt::Key_Return << none << "" << -1 << 0;
+        QTest::newRow("Right on the slider") << "TrackBar1" << Qt::Key_Right << none << "" << -1 << 1;
+        QTest::newRow("End on the slider") << "TrackBar1" << Qt::Key_End << none << "" << -1 << 200;
+        QTest::newRow("End in the text box") << "EditTextEntered" << Qt::Key_End << none << "" << 26 << 0;
+        QTest::newRow("Home in the text box") << "EditTextEntered" << Qt::Key_Home << none << "" << 0 << 0;
+        QTest::newRow("Left in the text box") << "EditTextEntered" << Qt::Key_Left << none << "" << 9 << 0;
+        QTest::newRow("Escape in the text box stops, keeps the text") << "EditTextEntered" << Qt::Key_Escape << none << "ButtonStopx1" << 10 << 0;
+    }
+
+    void otherKeysKeepTheirMeaning()
+    {
+        QFETCH(QString, control);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, clicked);
+        QFETCH(int, cursor);
+        QFETCH(int, slider);
+        Form1->EditTextEntered->setCursorPosition(10);
+        const ClickCounter clicks;
+        QTest::keyClick(focusOn(control), key, modifiers);
+        QCOMPARE(clicks.clicked(), clicked);
+        QCOMPARE(QApplication::focusWidget(), Control(control));
+        if (cursor >= 0)
+            QCOMPARE(Form1->EditTextEntered->cursorPosition(), cursor);
+        QCOMPARE(Form1->EditTextEntered->text(), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+        QCOMPARE(Form1->TrackBar1->value(), slider);
+    }
+
+    void escapeStopsRun_data()
+    {
+        QTest::addColumn<QString>("focus");
+        for (const char *name : {"ButtonRun", "ButtonRandom", "EditTextEntered", "EditIterations", "TrackBar1"})
+            QTest::newRow(name) << name;
+    }
+
+    void escapeStopsRun()
+    {
+        QFETCH(QString, focus);
+        LayPicture(QStringLiteral("OOO"), QPoint(20, 30));
+        PaintWholeBoard();
+        const ClickCounter clicks;
+        // Once generations are on screen, while the run lets events through.
+        When([] { return SimulationState.GenerationCount >= 3; }, [this, focus] {
+            QTest::keyClick(focusOn(focus), Qt::Key_Escape);
+        });
+        QVERIFY2(RunUntilStoppedWithin(), "Escape did not stop the run");
+        QVERIFY(SimulationState.StopRequested);
+        QCOMPARE(clicks.clicked(), QStringLiteral("ButtonRunx1 ButtonStopx1"));
+        const int generations = SimulationState.GenerationCount;
+        QCOMPARE(Form1->EditIterations->text().trimmed(), QString::number(generations));
+        const QString blinker = generations % 2 == 0 ? QStringLiteral("OOO") : QStringLiteral("O/O/O");
+        QCOMPARE(LiveCells(), LiveCellsOf(blinker, generations % 2 == 0 ? QPoint(20, 30) : QPoint(21, 29)));
+    }
+
+    void escapeWhileIdleOnlyStops()
+    {
+        LayPicture(QStringLiteral("OOO"), QPoint(20, 30));
+        const QString before = LiveCells();
+        SimulationState.StopRequested = false;
+        const ClickCounter clicks;
+        QTest::keyClick(focusOn(QStringLiteral("ButtonStep")), Qt::Key_Escape);
+        QCOMPARE(clicks.clicked(), QStringLiteral("ButtonStopx1"));
+        QVERIFY(SimulationState.StopRequested);
+        QCOMPARE(LiveCells(), before);
+        QCOMPARE(SimulationState.GenerationCount, 0);
+        QCOMPARE(QApplication::focusWidget(), Form1->ButtonStep);
+    }
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "tst_keyboard.moc"
