@@ -1,11 +1,13 @@
 #include "Unit1.h"
 
 #include "BoardView.h"
+#include "EdgePresses.h"
 #include "Editing.h"
 #include "ExceptionReport.h"
 #include "Generations.h"
 #include "Random.h"
 #include "TextPattern.h"
+#include "WindowSize.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -39,6 +41,8 @@ void TForm1::showEvent(QShowEvent *event)
     // Only the window system's own exposes mean the screen lost the board;
     // the program's flushes never raise one.
     windowHandle()->installEventFilter(this);
+    KeepWindowSize(this, ClientArea->size());
+    new EdgePressFilter(this);
     FormShow();
 }
 
