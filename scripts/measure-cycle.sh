@@ -23,7 +23,8 @@ work=$(mktemp -d)
 xvfb_pid=
 weston_pid=
 cleanup() {
-    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
+    # weston first, and once it is gone its X server.
+    [ -n "$weston_pid" ] && { kill "$weston_pid" 2>/dev/null; wait "$weston_pid" 2>/dev/null; } || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -55,7 +56,7 @@ fi
 server_ticks() { for pid in $server_pids; do awk '{ print $14 + $15 }' "/proc/$pid/stat"; done | awk '{ t += $1 } END { print t }'; }
 ticks_before=$(server_ticks)
 env -u DISPLAY -u WAYLAND_DISPLAY "${run_env[@]}" QT_SCALE_FACTOR="$scale" \
-    "$cycle" --seconds "$seconds" --board-out "$work/window.txt" $board >"$work/cycle.txt"
+    ${BREVANOR_CYCLE_WRAPPER:-} "$cycle" --seconds "$seconds" --board-out "$work/window.txt" $board >"$work/cycle.txt"
 server_seconds=$(awk -v t="$(( $(server_ticks) - ticks_before ))" -v hz="$(getconf CLK_TCK)" 'BEGIN { print t / hz }')
 generations=$(awk '$1 == "generations" { print $2 }' "$work/cycle.txt")
 rate=$(awk '$1 == "generations/s" { print $2 }' "$work/cycle.txt")
