@@ -6,8 +6,9 @@
 // Starts from BOARD_FILE (see BoardFile.h) or else the seeded soup, prints
 // the generations computed, the seconds they took and their rate, and with
 // --board-out writes the final board in the file form. Then prints the time
-// of a whole-board paint. Run it under an X server (QT_QPA_PLATFORM=xcb):
-// scripts/measure-cycle.sh does.
+// of a whole-board paint. Run it under an X server (QT_QPA_PLATFORM=xcb) or
+// a Wayland compositor (QT_QPA_PLATFORM=wayland): scripts/measure-cycle.sh
+// does.
 #include "BoardFile.h"
 #include "BoardView.h"
 #include "Entry.h"
@@ -48,7 +49,8 @@ int main(int argc, char **argv)
     static int qtArgc = 1;
     static char *qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (QGuiApplication::platformName() != QLatin1String("xcb")
+        && QGuiApplication::platformName() != QLatin1String("wayland"))
         std::fprintf(stderr, "brevanor_cycle: platform %s is not a real window system\n",
                      qPrintable(QGuiApplication::platformName()));
     SubstituteLayoutFont();

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Measures the visible generation cycle: the real main window under Xvfb, Run
-# at a 0 ms pause for a few seconds, then Stop. Prints the generations per
+# at a 0 ms pause for a few seconds, then Stop. With BREVANOR_PLATFORM=wayland
+# the window is a Wayland client of weston (its X11 backend, in the Xvfb)
+# instead, and QT_SCALE_FACTOR, if set, scales it on either. Prints the generations per
 # second next to the engine's share of each cycle (the engine's mean ns per
 # generation from brevanor_bench over the same generations) and the time of a
 # whole-board paint, and checks that the board after the run is the one the
 # engine alone computes.
 #
-#   scripts/measure-cycle.sh [BUILD_DIR [SECONDS [BOARD_FILE]]]
+#   [BREVANOR_PLATFORM=xcb|wayland] [QT_SCALE_FACTOR=F] scripts/measure-cycle.sh [BUILD_DIR [SECONDS [BOARD_FILE]]]
 set -euo pipefail
+platform=${BREVANOR_PLATFORM:-xcb}
+scale=${QT_SCALE_FACTOR:-1}
 build=${1:-build}
 seconds=${2:-5}
 board=${3:-}
@@ -17,7 +21,10 @@ cycle=$build/bench/brevanor_cycle
 
 work=$(mktemp -d)
 xvfb_pid=
+weston_pid=
 cleanup() {
+    # weston first, and once it is gone its X server.
+    [ -n "$weston_pid" ] && { kill "$weston_pid" 2>/dev/null; wait "$weston_pid" 2>/dev/null; } || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -31,10 +38,25 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 display=:$(head -n1 "$work/display")
 
 mkdir -m 700 "$work/runtime"
-# The X server's processor time (user + system, in clock ticks) around the run.
-server_ticks() { awk '{ print $14 + $15 }' "/proc/$xvfb_pid/stat"; }
+server_pids=$xvfb_pid
+if [ "$platform" = wayland ]; then
+    printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nanimation=none\nstartup-animation=none\n[input-method]\npath=\n' >"$work/weston.ini"
+    DISPLAY=$display XDG_RUNTIME_DIR=$work/runtime weston --backend=x11-backend.so --use-pixman \
+        --socket=cycle --config="$work/weston.ini" --width=1280 --height=1024 --log="$work/weston.log" &
+    weston_pid=$!
+    for _ in $(seq 100); do [ -S "$work/runtime/cycle" ] && break; sleep 0.1; done
+    [ -S "$work/runtime/cycle" ] || { echo "weston did not start" >&2; exit 1; }
+    server_pids="$xvfb_pid $weston_pid"
+    run_env=(XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=cycle QT_QPA_PLATFORM=wayland)
+else
+    run_env=(DISPLAY="$display" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb)
+fi
+# The window system's processor time (user + system, in clock ticks): the X
+# server's, and weston's too under Wayland.
+server_ticks() { for pid in $server_pids; do awk '{ print $14 + $15 }' "/proc/$pid/stat"; done | awk '{ t += $1 } END { print t }'; }
 ticks_before=$(server_ticks)
-DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime "$cycle" --seconds "$seconds" --board-out "$work/window.txt" $board >"$work/cycle.txt"
+env -u DISPLAY -u WAYLAND_DISPLAY "${run_env[@]}" QT_SCALE_FACTOR="$scale" \
+    ${BREVANOR_CYCLE_WRAPPER:-} "$cycle" --seconds "$seconds" --board-out "$work/window.txt" $board >"$work/cycle.txt"
 server_seconds=$(awk -v t="$(( $(server_ticks) - ticks_before ))" -v hz="$(getconf CLK_TCK)" 'BEGIN { print t / hz }')
 generations=$(awk '$1 == "generations" { print $2 }' "$work/cycle.txt")
 rate=$(awk '$1 == "generations/s" { print $2 }' "$work/cycle.txt")
@@ -51,11 +73,12 @@ fi
 engine_ns=$(awk '$1 == "engine-ns-per-generation" { print $2 }' "$work/engine-time.txt")
 whole_us=$(awk '$1 == "whole-board-paint-us" { print $2 }' "$work/cycle.txt")
 
-awk -v g="$generations" -v r="$rate" -v e="$engine_ns" -v same="$same" -v p="$processor" -v x="$server_seconds" -v w="$whole_us" 'BEGIN {
+awk -v g="$generations" -v r="$rate" -v e="$engine_ns" -v same="$same" -v p="$processor" -v x="$server_seconds" -v w="$whole_us" \
+    -v where="$platform at scale $scale" -v server="$([ "$platform" = wayland ] && echo "weston and the X server" || echo "the X server")" 'BEGIN {
     cycle_ns = 1e9 / r
-    printf "visible cycle: %d generations/s at 0 ms (%d generations, %.1f us each)\n", r, g, cycle_ns / 1000
+    printf "visible cycle: %d generations/s at 0 ms on %s (%d generations, %.1f us each)\n", r, where, g, cycle_ns / 1000
     printf "engine:        %.0f ns per generation, %.1f %% of the cycle\n", e, 100 * e / cycle_ns
-    printf "processor:     %.1f us per generation in the program, %.1f us in the X server\n", 1e6 * p / g, 1e6 * x / g
+    printf "processor:     %.1f us per generation in the program, %.1f us in %s\n", 1e6 * p / g, 1e6 * x / g, server
     printf "whole board:   %d us per paint of a whole random board\n", w
     printf "final board:   %s\n", same
 }'

@@ -12,6 +12,8 @@ packages=(
     qt6-qpa-plugins fonts-liberation
     # tests in a real X window
     xvfb xauth openbox xdotool x11-utils wmctrl imagemagick python3 python3-xlib
+    # the same tests under a Wayland compositor, and Qt's Wayland platform
+    weston qt6-wayland
     # the Debian package (dpkg-shlibdeps) and the checks of the desktop files
     dpkg-dev lintian desktop-file-utils appstream
     # fuzzing (clang's libFuzzer)

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "BoardView.h"
+#include "EdgePresses.h"
 #include "Editing.h"
 #include "ExceptionReport.h"
 #include "FramedCaptionStyle.h"
@@ -12,6 +13,7 @@
 #include "TextPattern.h"
 #include "ToolTips.h"
 #include "WindowPlacement.h"
+#include "WindowSize.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -55,6 +57,8 @@ void TForm1::showEvent(QShowEvent *event)
     // Only the window system's own exposes mean the screen lost the board;
     // the program's flushes never raise one.
     windowHandle()->installEventFilter(this);
+    KeepWindowSize(this, ClientArea->size());
+    new EdgePressFilter(this);
     FormShow();
 }
 

@@ -4,6 +4,7 @@
 #include "BoardView.h"
 #include "CachedPanelStyle.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -31,6 +32,12 @@ void ShowGenerationCount()
 
 void PauseAfterGeneration()
 {
+    // Qt's Wayland client keeps its requests, the generation's commit
+    // among them, until the event loop wakes: the signal that it woke has
+    // them sent now, and the generation shows during the pause, not after.
+    // (It handles no event; under X the paint has already been sent.)
+    if (auto *dispatcher = QAbstractEventDispatcher::instance())
+        emit dispatcher->awake();
     if (SimulationState.StepDelayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(SimulationState.StepDelayMs));
     else

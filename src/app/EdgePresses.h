@@ -1,0 +1,26 @@
+// Presses on the last device pixel of a widget's right or bottom edge, at
+// scale factors of 2 and more. Qt picks the widget under a press by
+// rounding its position to the nearest logical pixel, and a device pixel
+// there lies in the second half of the widget's last logical pixel: the
+// press goes to the widget beyond (the board's last column and row of
+// device pixels would toggle nothing). The filter moves such a press back
+// into the logical pixel that holds it, by less than half a logical pixel.
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+class EdgePressFilter : public QObject
+{
+public:
+    // Filters the mouse events of window's top-level window (its QWindow,
+    // which must exist).
+    explicit EdgePressFilter(QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *Window;
+};

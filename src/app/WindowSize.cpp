@@ -1,0 +1,118 @@
+#include "WindowSize.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QVersionNumber>
+#include <QWidget>
+#include <QWindow>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The widest border, in device pixels, that rounds to logical pixels at
+// ratio: margins are rounded from device pixels, so this may exceed the
+// real one by a pixel or so, which only widens the room left.
+int DevicePixelsAtMost(int logical, qreal ratio)
+{
+    return logical > 0 ? int(std::floor((logical + 0.5) * ratio)) : 0;
+}
+
+// The logical length whose device length is at least device, however Qt
+// rounds it. A length that scales to a whole and a half is passed over: Qt
+// rounds the window up to the next device pixel, and paints only up to the
+// pixel's middle, so that the window's last device column or row would stay
+// unpainted (black on Wayland).
+int LogicalCovering(int device, qreal ratio)
+{
+    const auto halfway = [ratio](int logical) {
+        const qreal scaled = logical * ratio;
+        return std::abs(scaled - std::floor(scaled) - 0.5) < 1e-6;
+    };
+    int logical = int(std::floor(device / ratio));
+    while (int(std::floor(logical * ratio)) < device || halfway(logical))
+        ++logical;
+    return logical;
+}
+
+int ClientLength(int content, int border, qreal ratio)
+{
+    if (border == 0)
+        return content;
+    const int contentDevice = int(std::ceil(content * ratio - 1e-9));
+    return std::max(content, LogicalCovering(contentDevice + DevicePixelsAtMost(border, ratio), ratio));
+}
+
+} // namespace
+
+QSize ClientSizeForContent(QSize content, QMargins frame, qreal ratio)
+{
+    return {ClientLength(content.width(), frame.right(), ratio),
+            ClientLength(content.height(), frame.bottom(), ratio)};
+}
+
+WindowSizeKeeper::WindowSizeKeeper(QWidget *window, QSize content)
+    : QObject(window)
+    , Window(window)
+    , Content(content)
+    , Kept(window->size())
+    , Corrected(window->size())
+{
+    window->installEventFilter(this);
+    // Once shown, the frame's margins are known.
+    QMetaObject::invokeMethod(this, [this] { keep(false); }, Qt::QueuedConnection);
+}
+
+QSize WindowSizeKeeper::wanted() const
+{
+    if (UserSized)
+        return Kept;
+    const QWindow *handle = Window->windowHandle();
+    return handle ? ClientSizeForContent(Content, handle->frameMargins(), handle->devicePixelRatio())
+                  : Content;
+}
+
+bool WindowSizeKeeper::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Window && event->type() == QEvent::Resize)
+        keep(true);
+    return false;
+}
+
+void WindowSizeKeeper::keep(bool resized)
+{
+    if (!Window->isVisible() || Window->windowState() != Qt::WindowNoState)
+        return;
+    const QSize now = Window->size();
+    const QSize target = wanted();
+    if (now == target) {
+        Kept = now;
+        return;
+    }
+    const auto near = [](QSize a, QSize b) {
+        return std::abs(a.width() - b.width()) <= MaxDrift && std::abs(a.height() - b.height()) <= MaxDrift;
+    };
+    // The platform may still be deriving sizes from the one the window had
+    // before the last correction.
+    if (resized && !near(now, Kept) && !near(now, Corrected)) {
+        UserSized = true;
+        Kept = now;
+        return;
+    }
+    // After the platform's resize is done with, not inside it.
+    Corrected = now;
+    Kept = target;
+    QMetaObject::invokeMethod(
+        this, [this] { Window->resize(Kept); }, Qt::QueuedConnection);
+}
+
+void KeepWindowSize(QWidget *window, QSize content)
+{
+    // Fixed in Qt 6.8: the size from the device-pixel geometry, presses
+    // taken up to the client area's edge.
+    if (QGuiApplication::platformName() != QLatin1String("wayland")
+        || QLibraryInfo::version() >= QVersionNumber(6, 8))
+        return;
+    new WindowSizeKeeper(window, content);
+}
