@@ -23,9 +23,10 @@ QWidget *WidgetAt(QWidget *window, QPoint point)
 
 } // namespace
 
-EdgePressFilter::EdgePressFilter(QWidget *window)
+EdgePressFilter::EdgePressFilter(QWidget *window, QWidget *exempt)
     : QObject(window)
     , Window(window)
+    , Exempt(exempt)
 {
     window->windowHandle()->installEventFilter(this);
 }
@@ -40,8 +41,11 @@ bool EdgePressFilter::eventFilter(QObject *watched, QEvent *event)
     const QPointF at = mouse->position();
     const QPointF inside(IntoPixel(at.x()), IntoPixel(at.y()));
     // (QPointF's == is fuzzy, and would take the two for one.)
-    if ((inside.x() == at.x() && inside.y() == at.y())
-        || WidgetAt(Window, at.toPoint()) == WidgetAt(Window, QPoint(int(std::floor(at.x())), int(std::floor(at.y())))))
+    if (inside.x() == at.x() && inside.y() == at.y())
+        return false;
+    QWidget *const rounded = WidgetAt(Window, at.toPoint());
+    QWidget *const floored = WidgetAt(Window, QPoint(int(std::floor(at.x())), int(std::floor(at.y()))));
+    if (rounded == floored || (Exempt && (rounded == Exempt || floored == Exempt)))
         return false;
     QMouseEvent moved(type, inside, inside, mouse->globalPosition() + (inside - at), mouse->button(),
                       mouse->buttons(), mouse->modifiers(), mouse->pointingDevice());

@@ -5,6 +5,8 @@
 // press goes to the widget beyond (the board's last column and row of
 // device pixels would toggle nothing). The filter moves such a press back
 // into the logical pixel that holds it, by less than half a logical pixel.
+// A widget that maps presses to its own device pixels, as the board does,
+// is left out: moving its presses would move them off the pixel pressed.
 #pragma once
 
 #include <QObject>
@@ -15,12 +17,13 @@ class EdgePressFilter : public QObject
 {
 public:
     // Filters the mouse events of window's top-level window (its QWindow,
-    // which must exist).
-    explicit EdgePressFilter(QWidget *window);
+    // which must exist), but for presses on or at the edge of exempt.
+    explicit EdgePressFilter(QWidget *window, QWidget *exempt = nullptr);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *Window;
+    QWidget *Exempt;
 };

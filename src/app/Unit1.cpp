@@ -58,7 +58,7 @@ void TForm1::showEvent(QShowEvent *event)
     // the program's flushes never raise one.
     windowHandle()->installEventFilter(this);
     KeepWindowSize(this, ClientArea->size());
-    new EdgePressFilter(this);
+    new EdgePressFilter(this, PaintBox1);
     FormShow();
 }
 

@@ -1683,6 +1683,7 @@ class Keyboard(ProgramTest):
 class ScrollRepaint(ProgramTest):
     """A scroll of the shrunken window repaints the board from its cells."""
 
+    @x11_only("the window is shrunk through X")
     def test_conversion_then_scroll(self):
         app, server = self.app, SERVER
         server.run("xdotool", "windowsize", str(app.window.id), "600", "400")
