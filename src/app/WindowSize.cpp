@@ -109,6 +109,21 @@ void WindowSizeKeeper::keep(bool resized)
 
 void KeepWindowSize(QWidget *window, QSize content)
 {
+    // When Qt scales (QT_SCALE_FACTOR), its X11 window takes an unset size
+    // increment for one logical pixel, and hands the window manager that
+    // increment in device pixels, rounded (2 from 1.5, 3 from 2.5), on a
+    // base size of 0. A window manager that keeps to increments (openbox,
+    // at every map and resize) then cuts the window down to a multiple of
+    // them: at 2.25, 1161 device pixels high came out 1160, hiding the
+    // board's last device row; and each later move of the window resends
+    // the size Qt rounded from the cut one, a logical pixel smaller, which
+    // is cut again (at 2.8, 1445 became 1440, with scroll bars). With the
+    // content's size as the base, the size the window is given is a whole
+    // number of increments, and stays as it is.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        window->setBaseSize(content);
+        return;
+    }
     // Fixed in Qt 6.8: the size from the device-pixel geometry, presses
     // taken up to the client area's edge.
     if (QGuiApplication::platformName() != QLatin1String("wayland")

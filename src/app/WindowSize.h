@@ -56,6 +56,9 @@ private:
     bool UserSized = false;
 };
 
-// Gives window a WindowSizeKeeper for content where the platform needs one
-// (Wayland, with Qt's own title bar before Qt 6.8); does nothing elsewhere.
+// Keeps window at the size that shows content whole where the platform
+// needs it: on Wayland with Qt's own title bar (before Qt 6.8) through a
+// WindowSizeKeeper; on X11 by making content's size the base of the
+// resize increments that Qt gives the window manager when it scales (see
+// WindowSize.cpp); does nothing elsewhere.
 void KeepWindowSize(QWidget *window, QSize content);
