@@ -1793,7 +1793,10 @@ class ScaleFactors(ProgramTest):
     all of its content, with no scroll bar, and presses reach the controls
     and the board up to its last pixels."""
 
-    FACTORS = ("1", "1.1", "1.25", "1.3", "1.5", "2", "2.25", "2.5")
+    # 1.75, 2.25 and 2.8: Qt gives an X11 window manager resize increments
+    # of 2 or 3 device pixels, to which openbox cuts a window's size (at
+    # 2.8 again after each move) unless the size is a whole number of them.
+    FACTORS = ("1", "1.1", "1.25", "1.3", "1.5", "1.75", "2", "2.25", "2.5", "2.8")
 
     def setUp(self):
         pass  # a program for each factor
@@ -1801,11 +1804,6 @@ class ScaleFactors(ProgramTest):
     def test_whole_window_and_presses(self):
         for factor in self.FACTORS:
             with self.subTest(factor=factor):
-                if SERVER.platform == "xcb" and factor == "2.25":
-                    # Known: the window comes out 1160 device pixels high,
-                    # not 1161, and hides the board's last row of device
-                    # pixels; the program asks for 516 logical pixels.
-                    self.skipTest("X11 at 2.25 hides the board's last device row")
                 app = self.app = SERVER.launch(EXECUTABLE, env={"QT_SCALE_FACTOR": factor})
                 try:
                     self.check_at(float(factor), app)
