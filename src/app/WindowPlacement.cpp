@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -16,22 +17,56 @@ int FittedStart(int start, int size, int areaStart, int areaSize)
     return std::clamp(start, areaStart, areaStart + areaSize - size);
 }
 
+// The most device pixels that a margin Qt reports as logical can stand for:
+// Qt rounds device pixels to the nearest logical one, halves up.
+int DeviceMarginAtMost(int logical, qreal ratio)
+{
+    return int(std::ceil((logical + 0.5) * ratio)) - 1;
+}
+
+// One axis of FittedDevicePosition, in logical pixels along it.
+// frameStart is where Qt reports the frame to start, clientStart the window.
+int FittedDeviceStart(int frameStart, int clientStart, int clientLength, int before, int after, int areaStart,
+                      int areaLength, int origin, qreal ratio)
+{
+    // Where Qt puts a logical position on the device grid.
+    const auto device = [origin, ratio](int logical) { return origin + qRound((logical - origin) * ratio); };
+    const int length = qRound(clientLength * ratio) + before + after;
+    const int start = device(clientStart) - before;
+    const int areaFirst = device(areaStart);
+    const int fitted = FittedStart(start, length, areaFirst, device(areaStart + areaLength) - areaFirst);
+    if (fitted == start)
+        return frameStart;
+    if (fitted == areaFirst)
+        return areaStart;
+    // Moved back from the area's far edge: the last logical position whose
+    // device pixel is not past it.
+    int logical = origin + int(std::floor((fitted - origin) / ratio));
+    while (device(logical + 1) <= fitted)
+        ++logical;
+    while (device(logical) > fitted)
+        --logical;
+    return logical;
+}
+
 void Fit(QWidget *window)
 {
-    const QRect frame = window->windowHandle() ? window->windowHandle()->frameGeometry()
-                                               : window->frameGeometry();
+    QWindow *handle = window->windowHandle();
+    const QRect frame = handle ? handle->frameGeometry() : window->frameGeometry();
     QScreen *screen = QGuiApplication::screenAt(frame.topLeft());
     if (!screen)
         screen = window->screen();
     if (!screen || screen->availableGeometry().isEmpty())
         return;
-    const QPoint fitted = FittedPosition(frame, screen->availableGeometry());
+    const QPoint fitted =
+        handle ? FittedDevicePosition(handle->geometry(), handle->frameMargins(), screen->availableGeometry(),
+                                      screen->geometry().topLeft(), handle->devicePixelRatio())
+               : FittedPosition(frame, screen->availableGeometry());
     if (fitted == frame.topLeft())
         return;
     // Before the window is mapped, showing it applies the widget's own
     // position; once mapped, the widget's record of its frame may lag behind
     // the window system's, and the handle places the frame it reports.
-    QWindow *handle = window->windowHandle();
     if (handle && handle->isExposed())
         handle->setFramePosition(fitted);
     else
@@ -78,6 +113,17 @@ QPoint FittedPosition(const QRect &frame, const QRect &available)
 {
     return {FittedStart(frame.left(), frame.width(), available.left(), available.width()),
             FittedStart(frame.top(), frame.height(), available.top(), available.height())};
+}
+
+QPoint FittedDevicePosition(const QRect &client, const QMargins &margins, const QRect &available, QPoint origin,
+                            qreal ratio)
+{
+    const bool framed = !margins.isNull();
+    const auto most = [framed, ratio](int logical) { return framed ? DeviceMarginAtMost(logical, ratio) : 0; };
+    return {FittedDeviceStart(client.left() - margins.left(), client.left(), client.width(), most(margins.left()),
+                              most(margins.right()), available.left(), available.width(), origin.x(), ratio),
+            FittedDeviceStart(client.top() - margins.top(), client.top(), client.height(), most(margins.top()),
+                              most(margins.bottom()), available.top(), available.height(), origin.y(), ratio)};
 }
 
 void KeepOnScreen(QWidget *window)

@@ -87,6 +87,59 @@ private slots:
         QCOMPARE(FittedPosition(frame, available), expected);
     }
 
+    // Where Qt scales, the fit is made in device pixels: margins and areas
+    // as Qt reports them, in logical pixels rounded from device ones.
+    void fittedDevicePosition_data()
+    {
+        QTest::addColumn<QRect>("client");
+        QTest::addColumn<QMargins>("margins");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("origin");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QPoint>("expected");
+
+        const QSize size(721, 516);
+        // openbox's frame: borders of 1 device pixel, a title bar of 20
+        // and a bottom edge of 5.
+        QTest::newRow("unscaled: as FittedPosition")
+            << QRect({250, 148}, size) << QMargins(1, 20, 1, 5) << QRect(0, 0, 1366, 768) << QPoint() << 1.0
+            << QPoint(249, 128);
+        QTest::newRow("unscaled, past the bottom")
+            << QRect({250, 148}, size) << QMargins(1, 20, 1, 5) << QRect(0, 0, 1366, 600) << QPoint() << 1.0
+            << QPoint(249, 59);
+        // 2560 x 1728 at 2.7: borders read 0, the title bar 7, the bottom
+        // 2. Fitted in logical pixels the frame would start at 227, device
+        // pixel 613, and end at 2562; at 226 it ends at 2559.
+        QTest::newRow("2.7, borders that read 0")
+            << QRect({249, 135}, size) << QMargins(0, 7, 0, 2) << QRect(0, 0, 948, 640) << QPoint() << 2.7
+            << QPoint(226, 114);
+        QTest::newRow("2, past the right and the bottom")
+            << QRect({250, 138}, size) << QMargins(1, 10, 1, 3) << QRect(0, 0, 960, 540) << QPoint() << 2.0
+            << QPoint(237, 11);
+        QTest::newRow("2, on a screen right of another")
+            << QRect({1616, 138}, size) << QMargins(1, 10, 1, 3) << QRect(1366, 0, 960, 540) << QPoint(1366, 0)
+            << 2.0 << QPoint(1603, 11);
+        QTest::newRow("3, no frame") << QRect({249, 128}, size) << QMargins() << QRect(0, 0, 853, 576) << QPoint()
+                                     << 3.0 << QPoint(132, 60);
+        QTest::newRow("2.7, fits where stored")
+            << QRect({249, 135}, size) << QMargins(0, 7, 0, 2) << QRect(0, 0, 1422, 1000) << QPoint() << 2.7
+            << QPoint(249, 128);
+        QTest::newRow("2.7, larger than the area")
+            << QRect({249, 135}, size) << QMargins(0, 7, 0, 2) << QRect(0, 0, 711, 400) << QPoint() << 2.7
+            << QPoint(0, 0);
+    }
+
+    void fittedDevicePosition()
+    {
+        QFETCH(QRect, client);
+        QFETCH(QMargins, margins);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, origin);
+        QFETCH(qreal, ratio);
+        QFETCH(QPoint, expected);
+        QCOMPARE(FittedDevicePosition(client, margins, available, origin, ratio), expected);
+    }
+
     void windowOpensInTheAvailableArea()
     {
         QVERIFY(OpenForm1());

@@ -1956,6 +1956,12 @@ class Placement(unittest.TestCase):
         frame = self.open_on("1920x1080", "2")
         self.assertFrame(frame, "1920x1080", (None, None, 1920, 1080), 2, "1920 x 1080 at 200 %")
 
+    def test_moved_left_and_up_past_a_scale_of_2(self):
+        # Past 2, openbox's one-pixel border reads as no logical pixel at
+        # all; a logical position lies up to 2.7 device pixels from the next.
+        frame = self.open_on("2560x1728", "2.7")
+        self.assertFrame(frame, "2560x1728", (None, None, 2560, 1728), 3, "2560 x 1728 at 270 %")
+
 
 # ---------------------------------------------------------------------------
 
