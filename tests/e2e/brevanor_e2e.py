@@ -1181,12 +1181,13 @@ class ProgramTest(unittest.TestCase):
             self.assertIsNotNone(count, "the board shown is a generation of the start board")
         self.assertGreater(count, counted + 1, "the run computed generations")
         expected = letters_of(life_steps(start, count - counted))
-        if board != expected:
-            self.fail(f"after {count} generations: {describe_difference(board, expected)}")
+        # The X server may still be drawing what the program sent before
+        # Stop (a few requests trail under load): wait for it, not for more.
+        self.assertBoard(expected, message=f"after {count} generations")
         # Nothing goes on after Stop.
         time.sleep(0.3)
         self.assertCounter(str(count))
-        self.assertEqual(self.app.board(), board)
+        self.assertEqual(self.app.board(), expected)
         return count
 
 
