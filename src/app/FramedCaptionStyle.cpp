@@ -1,6 +1,8 @@
 #include "FramedCaptionStyle.h"
 
+#include <QEvent>
 #include <QGroupBox>
+#include <QPainter>
 #include <QStyleOption>
 
 // QCommonStyle, the base of every proxy, already lays a group box out this
@@ -47,9 +49,50 @@ void FramedCaptionStyle::drawPrimitive(PrimitiveElement element, const QStyleOpt
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+namespace {
+
+// Paints its group box with its own style, as QGroupBox::paintEvent does
+// with the box's.
+class CaptionIntoFramePainter : public QObject
+{
+public:
+    explicit CaptionIntoFramePainter(QGroupBox *box)
+        : QObject(box)
+    {
+        Style.setParent(this);
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        const auto *box = static_cast<QGroupBox *>(watched);
+        // The option as QGroupBox::initStyleOption fills it for a box that is
+        // neither checkable nor flat.
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.lineWidth = 1;
+        option.midLineWidth = 0;
+        option.textAlignment = box->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame;
+        if (!option.text.isEmpty())
+            option.subControls |= QStyle::SC_GroupBoxLabel;
+        option.textColor = QColor(QRgb(Style.styleHint(QStyle::SH_GroupBox_TextLabelColor, &option, box, nullptr)));
+        QPainter painter(static_cast<QWidget *>(watched));
+        Style.drawComplexControl(QStyle::CC_GroupBox, &option, &painter, box);
+        return true;
+    }
+
+private:
+    FramedCaptionStyle Style;
+};
+
+} // namespace
+
 void SetCaptionIntoFrame(QGroupBox *box)
 {
-    auto *style = new FramedCaptionStyle;
-    style->setParent(box);
-    box->setStyle(style);
+    new CaptionIntoFramePainter(box);
 }

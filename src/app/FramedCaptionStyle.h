@@ -7,8 +7,10 @@
 //
 // A proxy of the application's style that changes the group box alone: its
 // frame and caption rectangles and its frame line, an etched line in the
-// palette's dark and light colours. Set it on the group boxes only; their
-// children keep the application's style.
+// palette's dark and light colours. It paints the group boxes only and is set
+// on no widget: a widget of a style other than the application's costs every
+// repaint of a control inside it (the counter box, at each generation) many
+// times over, so the boxes and their children keep the application's style.
 #pragma once
 
 #include <QProxyStyle>
@@ -28,5 +30,6 @@ public:
                        const QWidget *widget) const override;
 };
 
-// Gives box a FramedCaptionStyle of its own (owned by box).
+// Has box painted by a FramedCaptionStyle (owned by box) in place of its
+// own style.
 void SetCaptionIntoFrame(QGroupBox *box);
