@@ -1813,7 +1813,15 @@ class ScaleFactors(ProgramTest):
                 self.assertQuiet(app)
 
     def check_at(self, scale, app):
-        left, top = app.origin()
+        # Where the window stays: on X11 a window that does not fit its stored
+        # position moves again once the window manager has framed it.
+        def settled_origin():
+            first = app.origin()
+            time.sleep(0.2)
+            return first if app.origin() == first else None
+        origin = wait_until(settled_origin)
+        self.assertIsNotNone(origin, "the window comes to rest")
+        left, top = origin
         device = lambda logical: int((logical + 0.5) * scale)  # the device pixel at a logical one's centre
         press = lambda point: app.click_screen(left + device(point[0]), top + device(point[1]))
         content = (round(CLIENT_SIZE[0] * scale), round(CLIENT_SIZE[1] * scale))
