@@ -43,6 +43,11 @@ QString TooLarge(const QString &path, qint64 size)
         .arg(MaxPatternFileBytes);
 }
 
+QString CannotRead(const QString &path, const QFile &file)
+{
+    return QStringLiteral("The file \"%1\" cannot be read: %2.").arg(Shown(path), file.errorString());
+}
+
 // The bytes of the pattern file at path, or the reason it is refused.
 std::optional<QByteArray> ReadPatternFile(const QString &path, QString &refusal)
 {
@@ -63,13 +68,13 @@ std::optional<QByteArray> ReadPatternFile(const QString &path, QString &refusal)
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        refusal = QStringLiteral("The file \"%1\" cannot be read: %2.").arg(Shown(path), file.errorString());
+        refusal = CannotRead(path, file);
         return std::nullopt;
     }
     // One byte more than allowed tells a file that grew since it was measured.
     QByteArray bytes = file.read(MaxPatternFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        refusal = QStringLiteral("The file \"%1\" cannot be read: %2.").arg(Shown(path), file.errorString());
+        refusal = CannotRead(path, file);
         return std::nullopt;
     }
     if (bytes.size() > MaxPatternFileBytes) {

@@ -8,5 +8,5 @@ void CallOnScroll(QAbstractScrollArea *area, QObject *context, const std::functi
     // The area moves its contents from its own connection to each scroll
     // bar, made when the bar was created: this later one runs after it.
     for (QScrollBar *bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
-        QObject::connect(bar, &QScrollBar::valueChanged, context, [repaint] { repaint(); });
+        QObject::connect(bar, &QScrollBar::valueChanged, context, repaint);
 }

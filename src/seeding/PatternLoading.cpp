@@ -14,9 +14,8 @@ PatternReadResult LoadPattern(std::string_view text)
     PatternReadResult result = ReadPattern(text, pattern);
     if (!result.Accepted)
         return result;
-    // The engine counts neighbours by adding cell bytes: only 0 and 1 go in.
-    std::transform(&pattern[0][0], &pattern[0][0] + PlaneCells, &CurrentPlane[0][0],
-                   [](std::uint8_t cell) { return std::uint8_t(cell != 0); });
+    // An accepted pattern holds only 0 and 1, as the engine's planes must.
+    std::copy(&pattern[0][0], &pattern[0][0] + PlaneCells, &CurrentPlane[0][0]);
     SimulationState.GenerationCount = 0;
     PaintWholeBoard();
     return result;

@@ -199,11 +199,16 @@ void BoardWidget::reportPress(QPointF inWindow, const QMouseEvent *event)
                    pixelUnder(inWindow.y(), Down));
 }
 
-void BoardWidget::mousePressEvent(QMouseEvent *event)
+void BoardWidget::followDeviceGrid()
 {
-    // The cells must lie where the press is mapped.
+    // The cells must lie where a press is mapped.
     if (matchDeviceGrid())
         PaintWholeBoard();
+}
+
+void BoardWidget::mousePressEvent(QMouseEvent *event)
+{
+    followDeviceGrid();
     reportPress(PositionInWindow(event, QPointF(Across.Origin, Down.Origin)), event);
 }
 
@@ -219,8 +224,7 @@ bool BoardWidget::eventFilter(QObject *watched, QEvent *event)
         return false;
     // A press on the cells drawn on the area's outermost device pixels, that
     // Qt hands to what lies beside the area.
-    if (matchDeviceGrid())
-        PaintWholeBoard();
+    followDeviceGrid();
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const QPointF at = PositionInWindow(mouse, QPointF(0, 0));
     const int x = pixelUnder(at.x(), Across);

@@ -85,6 +85,8 @@ private:
     // its ratio and its place in the window. True if the cells moved on the
     // device grid: the image is then rebuilt all black.
     bool matchDeviceGrid();
+    // matchDeviceGrid, then the whole board repainted if the cells moved.
+    void followDeviceGrid();
 
     // The pixel, along one axis, that a press at inWindow (the window's
     // logical coordinates) reports: a pixel of the cell drawn on the device
