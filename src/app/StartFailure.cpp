@@ -23,14 +23,16 @@ const QString ChoosePlatform =
 const QString OpenDisplay = QStringLiteral(
     "start it from a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to a running display");
 
+// The command as root, however the user becomes root: a minimal system has
+// no sudo, and a root shell needs none.
 QString Install(const char *package)
 {
-    return QStringLiteral("install %1 (sudo apt install %1)").arg(QLatin1String(package));
+    return QStringLiteral("install %1 (run \"apt install %1\" as root)").arg(QLatin1String(package));
 }
 
 QString Reinstall(const char *package)
 {
-    return QStringLiteral("reinstall %1 (sudo apt install --reinstall %1)").arg(QLatin1String(package));
+    return QStringLiteral("reinstall %1 (run \"apt install --reinstall %1\" as root)").arg(QLatin1String(package));
 }
 
 QString DescribeProblem(const PlatformAttempt &attempt, const StartReport &report)

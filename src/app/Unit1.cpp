@@ -6,6 +6,7 @@
 #include "ExceptionReport.h"
 #include "FramedCaptionStyle.h"
 #include "Generations.h"
+#include "HelpBox.h"
 #include "KeyboardActions.h"
 #include "PatternTransfer.h"
 #include "Random.h"
@@ -40,11 +41,13 @@ TForm1::TForm1(QWidget *parent)
     SetCaptionIntoFrame(GroupBoxControl);
     ShowDescriptionsAsToolTips(this, {PaintBox1});
     ShowPauseAsToolTip(TrackBar1);
+    ShowTextAsToolTip(EditIterations);
     AttachPatternTransfer(this);
     CallOnScroll(ClientScroller, this, [this] { FormPaint(); });
     ClickButtonsOnReturn(this);
     ClickOnReturn(EditTextEntered, ButtonConvertToBitPattern);
     ClickOnEscape(this, ButtonStop);
+    ShowHelpOnF1(this);
 }
 
 void TForm1::showEvent(QShowEvent *event)

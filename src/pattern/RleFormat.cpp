@@ -7,12 +7,14 @@
 // Reading is lenient where the format's description allows: blanks and line
 // breaks anywhere between items (also between a count and its tag), dead
 // cells at the ends of rows and empty rows at the end left out, and a missing
-// "!" (the end of the text ends the pattern). Besides b and o, the dead and
-// alive cells are also read as "." and "A" (the multi-state spellings of
-// states 0 and 1) and alive as x, y, z (marked live cells of some
-// collections); any other letter is a state that Life does not have and is
-// refused. Dead cells past the declared W x H area are harmless and clipped;
-// a live cell outside it is refused, as the area is what is centred.
+// "!" (the end of the text ends the pattern). One rule reads every cell: b
+// and "." (the multi-state spelling of state 0) are dead, and every other
+// letter, of either case, is alive. That takes o, the multi-state A, the x
+// and y some collections use to mark live cells of another colour, and any
+// other state above 0, which on a two-state board can only be alive; any
+// other character is refused. Dead cells past the declared W x H area are
+// harmless and clipped; a live cell outside it is refused, as the area is
+// what is centred.
 #include "PatternText.h"
 
 #include <algorithm>
@@ -141,8 +143,9 @@ std::string ReadHeader(std::string_view line, std::int64_t lineNumber, RleHeader
             std::int64_t number = 0;
             bool overflow = false;
             if (!ReadDigits(digits, number, overflow) || !digits.empty())
-                return LineMessage(lineNumber, "the " + std::string(key == "x" ? "width" : "height") + " " +
-                                                   QuoteForMessage(value) + " is not a whole number.");
+                return LineMessage(lineNumber, "the " + std::string(key == "x" ? "width" : "height") +
+                                                   " must be a whole number of 0 or more, not " +
+                                                   QuoteForMessage(value) + ".");
             header.Overflow = header.Overflow || overflow;
             (key == "x" ? header.WidthText : header.HeightText) = value;
             (key == "x" ? header.Width : header.Height) = number;
@@ -164,20 +167,18 @@ std::string CellsOutside(std::int64_t line, const RleHeader &header)
                                  std::to_string(header.Height) + " area that the header declares.");
 }
 
-// The tag of an item: 0 dead, 1 alive, 2 end of row; -1 for anything else.
+// The tag of an item: 0 dead (b, .), 1 alive (any other ASCII letter), 2 end
+// of row ($); -1 for anything else.
 int TagOf(char c)
 {
-    switch (c) {
-    case 'b': case '.':
+    if (c == 'b' || c == '.')
         return 0;
-    case 'o': case 'A': case 'x': case 'y': case 'z':
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
         return 1;
-    case '$':
-        return 2;
-    default:
-        return -1;
-    }
+    return c == '$' ? 2 : -1;
 }
+
+const std::string ItemsRule = "b or . is a dead cell, any other letter a live cell, $ ends a row and ! the pattern";
 
 } // namespace
 
@@ -235,7 +236,7 @@ std::string ReadRle(std::string_view text, PatternStage &stage)
             continue;
         if (c >= '0' && c <= '9') {
             if (counted)
-                return LineMessage(lineNumber, "a count is followed by a second count instead of b, o or $.");
+                return LineMessage(lineNumber, "a count is followed by a second count instead of a letter or $.");
             std::string_view digits = body.substr(at);
             bool overflow = false;
             ReadDigits(digits, count, overflow);
@@ -254,7 +255,7 @@ std::string ReadRle(std::string_view text, PatternStage &stage)
         const int tag = TagOf(c);
         if (tag < 0)
             return LineMessage(lineNumber, DescribeCharacter(body, at) +
-                                               " is not an item of a Life pattern in RLE (b dead, o alive, $ end of row).");
+                                               " is not an item of a Life pattern in RLE (" + ItemsRule + ").");
         const std::int64_t run = counted ? count : 1;
         counted = false;
         if (tag == 2) {
@@ -271,7 +272,7 @@ std::string ReadRle(std::string_view text, PatternStage &stage)
         }
     }
     if (counted)
-        return LineMessage(lineNumber, "the count " + std::to_string(count) + " is not followed by b, o or $.");
+        return LineMessage(lineNumber, "the count " + std::to_string(count) + " is not followed by a letter or $.");
     return {};
 }
 

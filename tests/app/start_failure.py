@@ -94,7 +94,7 @@ class StartFailure(unittest.TestCase):
             conf.write("[Paths]\nPlugins = plugins\n")
         self.assertEqual(self.start(program, DISPLAY=free_display()),
                          ("Qt's X11 platform plugin (xcb) is not installed.",
-                          "Install qt6-qpa-plugins (sudo apt install qt6-qpa-plugins)."))
+                          "Install qt6-qpa-plugins (run \"apt install qt6-qpa-plugins\" as root)."))
 
 
 if __name__ == "__main__":

@@ -74,11 +74,11 @@ private slots:
         QTest::newRow("X11 plugin not installed")
             << QStringList{"DISPLAY=:0"} << QList<Message>{PluginNote(NotFound, "xcb"), Fatal}
             << "Qt's X11 platform plugin (xcb) is not installed."
-            << "Install qt6-qpa-plugins (sudo apt install qt6-qpa-plugins).";
+            << "Install qt6-qpa-plugins (run \"apt install qt6-qpa-plugins\" as root).";
         QTest::newRow("X11 plugin that fails without naming its display")
             << QStringList{"DISPLAY=:0"} << QList<Message>{PluginNote(NotLoaded, "xcb"), Fatal}
             << "Qt's platform plugin \"xcb\" could not start."
-            << "Reinstall qt6-qpa-plugins (sudo apt install --reinstall qt6-qpa-plugins).";
+            << "Reinstall qt6-qpa-plugins (run \"apt install --reinstall qt6-qpa-plugins\" as root).";
         QTest::newRow("unknown plugin named by QT_QPA_PLATFORM")
             << QStringList{"DISPLAY=:0", "QT_QPA_PLATFORM=bogus"}
             << QList<Message>{PluginNote(NotFound, "bogus"), Fatal}
@@ -106,7 +106,7 @@ private slots:
             << QStringList{"WAYLAND_DISPLAY=wayland-0"}
             << QList<Message>{PluginNote(NotFound, "wayland"), XcbNoDisplay, PluginNote(NotLoaded, "xcb"), Fatal}
             << "Qt's Wayland platform plugin (wayland) is not installed; no X display is set (DISPLAY)."
-            << "Install qt6-wayland (sudo apt install qt6-wayland); or start it from a desktop session, or set "
+            << "Install qt6-wayland (run \"apt install qt6-wayland\" as root); or start it from a desktop session, or set "
                "DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to a running display.";
         QTest::newRow("one plugin's display message does not count for the next")
             << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=nowhere"}
@@ -114,7 +114,7 @@ private slots:
             << "the Wayland display \"nowhere\" (WAYLAND_DISPLAY) cannot be opened; Qt's platform plugin \"xcb\" "
                "could not start."
             << "Start it from a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to a running "
-               "display; or reinstall qt6-qpa-plugins (sudo apt install --reinstall qt6-qpa-plugins).";
+               "display; or reinstall qt6-qpa-plugins (run \"apt install --reinstall qt6-qpa-plugins\" as root).";
         QTest::newRow("plugin that gives up with a message of its own")
             << QStringList{"QT_QPA_PLATFORM=eglfs"}
             << QList<Message>{{QtWarningMsg, "default", QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set")},

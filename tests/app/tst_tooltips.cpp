@@ -1,8 +1,10 @@
 // Tooltips: every control but the drawing area shows its description; the
 // slider shows its pause, and while it is dragged the tooltip shows the pause
-// of each position it passes, while the slider sets the pause as before.
+// of each position it passes, while the slider sets the pause as before; the
+// counter box shows its whole number, however narrow the box.
 #include "Board.h"
 #include "FormDriver.h"
+#include "Generations.h"
 #include "QtWarnings.h"
 #include "ToolTips.h"
 #include "Unit1.h"
@@ -80,7 +82,7 @@ private slots:
         QTest::newRow("Run") << "ButtonRun" << "Compute generations until Stop or Step";
         QTest::newRow("Step") << "ButtonStep" << "Compute one generation";
         QTest::newRow("Stop") << "ButtonStop" << "Stop computing generations";
-        QTest::newRow("counter") << "EditIterations" << "Number of generations computed";
+        QTest::newRow("counter, its start text") << "EditIterations" << "Number of generations computed: 0";
         QTest::newRow("slider") << "TrackBar1" << "Pause after each generation: 0 ms";
         QTest::newRow("board: none, not to get in the way of editing") << "PaintBox1" << "";
     }
@@ -91,7 +93,8 @@ private slots:
         QFETCH(QString, tip);
         auto *widget = Form1->findChild<QWidget *>(control);
         QVERIFY(widget);
-        QCOMPARE(widget->toolTip(), tip);
+        QCOMPARE(widget->toolTip().isEmpty(), tip.isEmpty());
+        QVERIFY(tip.startsWith(widget->toolTip()));
         // Over a spot of its own (the group boxes' below their controls).
         const QPoint at(widget->width() / 2, widget->height() - 4);
         QCOMPARE(ToolTipShownOver(widget, at), tip);
@@ -110,6 +113,58 @@ private slots:
                 continue;
             QVERIFY2(!control->toolTip().isEmpty(), qPrintable(name));
         }
+    }
+
+    // The box is 49 pixels wide and cuts counts of 8 digits and more; the tip
+    // is built when asked for, from the text each generation wrote.
+    void counterTipGivesTheWholeCount_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<QString>("tip");
+
+        QTest::newRow("the first generation") << 0 << "Number of generations computed: 1";
+        QTest::newRow("eight digits") << 12345677 << "Number of generations computed: 12345678";
+        QTest::newRow("the largest count") << 2147483646 << "Number of generations computed: 2147483647";
+        QTest::newRow("past it, wrapped round")
+            << 2147483647 << "Number of generations computed: -2147483648";
+    }
+
+    void counterTipGivesTheWholeCount()
+    {
+        QFETCH(int, before);
+        QFETCH(QString, tip);
+        QLineEdit *box = Form1->EditIterations;
+        const QPoint middle = box->rect().center();
+        QCOMPARE(ToolTipShownOver(box, middle), QStringLiteral("Number of generations computed: 0"));
+        SimulationState.GenerationCount = before;
+        RunOneGeneration();
+        QCOMPARE(ToolTipShownOver(box, middle), tip);
+        // What the box shows, whole.
+        QVERIFY(tip.endsWith(QStringLiteral(": ") + box->text()));
+        // A reset leaves the box, and so its tip, as it was.
+        Form1->ButtonDead->click();
+        QCOMPARE(ToolTipShownOver(box, middle), tip);
+        RunOneGeneration();
+        QCOMPARE(ToolTipShownOver(box, middle), QStringLiteral("Number of generations computed: 1"));
+    }
+
+    void textToolTip_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tip");
+
+        QTest::newRow("blanks around the text left out") << "Count" << " 0 " << "Count: 0";
+        QTest::newRow("a blank text: the description alone") << "Count" << "  " << "Count";
+        QTest::newRow("no description: the text alone") << "" << "12345678" << "12345678";
+    }
+
+    void textToolTip()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, text);
+        QFETCH(QString, tip);
+        QCOMPARE(TextToolTip(description, text), tip);
     }
 
     void sliderTipGivesThePause_data()

@@ -85,7 +85,8 @@ const QString RPentomino = QStringLiteral(".OO/OO./.O.");
 
 const QByteArray TooLargeEnd = " cells, larger than the board of 100 x 100 cells.";
 const QByteArray RuleEnd = "\" is not Conway's Life (B3/S23), the only rule Brevanor runs.";
-const QByteArray RleItems = " is not an item of a Life pattern in RLE (b dead, o alive, $ end of row).";
+const QByteArray RleItems = " is not an item of a Life pattern in RLE (b or . is a dead cell, any other letter a live "
+                            "cell, $ ends a row and ! the pattern).";
 const QByteArray PlaintextCells = " is not a cell of a plaintext pattern (. dead, O alive).";
 const QByteArray NotAPattern =
     "The text is not a Life pattern: patterns are read as RLE (a header \"x = width, y = height\"), "
@@ -156,8 +157,16 @@ void TestPatternFormats::acceptedPatterns_data()
         << QByteArray("x = 5, y = 4\no$$2bo!") << QStringLiteral("O..../...../..O../.....");
     QTest::newRow("RLE: a count before $ skips rows") << QByteArray("x = 2, y = 4\no3$bo!") << QStringLiteral("O./../../.O");
     QTest::newRow("RLE: explicit count of 1") << QByteArray("x = 3, y = 1\n1o1b1o!") << QStringLiteral("O.O");
+    // One rule for every cell: b and . dead, every other letter alive.
     QTest::newRow("RLE: . and A, the multi-state spellings") << QByteArray("x = 3, y = 1\nA.A!") << QStringLiteral("O.O");
     QTest::newRow("RLE: marked live cells x, y, z") << QByteArray("x = 3, y = 1\nxyz!") << QStringLiteral("OOO");
+    QTest::newRow("RLE: z among b and o") << QByteArray("x = 3, y = 3\nbzo$2bo$3o!") << QStringLiteral(".OO/..O/OOO");
+    QTest::newRow("RLE: runs of z and of A") << QByteArray("x = 3, y = 2\n3z$3A!") << QStringLiteral("OOO/OOO");
+    QTest::newRow("RLE: q, a letter of no usual meaning") << QByteArray("x = 3, y = 3\nbo$2bo$3q!") << Glider;
+    QTest::newRow("RLE: upper-case B, state 2 of a multi-state rule") << QByteArray("x = 3, y = 1\n3B!")
+                                                                      << QStringLiteral("OOO");
+    QTest::newRow("RLE: every letter but b") << QByteArray("x = 52, y = 2\nacdefghijklmnpqrstuvwxyz$ABCDEFGHIJKLMNOPQRSTUVWXYZb.o!")
+                                             << QStringLiteral("%1/%2").arg(QString(24, u'O') + QString(28, u'.'), QString(26, u'O') + QStringLiteral("..O") + QString(23, u'.'));
     QTest::newRow("RLE: a dead run of 2,000,000,000 past the width")
         << QByteArray("x = 2, y = 2\n2000000000b$2o2000000000$!") << QStringLiteral("../OO");
     QTest::newRow("RLE: an empty 0 x 0 pattern") << QByteArray("x = 0, y = 0, rule = B3/S23\n!") << QString();
@@ -267,8 +276,8 @@ void TestPatternFormats::refusedPatterns_data()
     QTest::newRow("rule on a #r line") << QByteArray("#r 34/34\nx = 1, y = 1\no!") << "Line 1: the rule \"34/34" + RuleEnd;
 
     // Malformed RLE
-    QTest::newRow("RLE: a letter Life has no state for") << QByteArray("x = 3, y = 3\nbo$2bo$3q!") << "Line 2: \"q\"" + RleItems;
-    QTest::newRow("RLE: upper-case B") << QByteArray("x = 3, y = 1\n3B!") << "Line 2: \"B\"" + RleItems;
+    QTest::newRow("RLE: an asterisk") << QByteArray("x = 3, y = 3\nbo$2bo$3*!") << "Line 2: \"*\"" + RleItems;
+    QTest::newRow("RLE: a question mark after letters") << QByteArray("x = 3, y = 1\nqB?!") << "Line 2: \"?\"" + RleItems;
     QTest::newRow("RLE: a non-ASCII character")
         << QByteArray("x = 3, y = 1\n\xC3\xA9!") << "Line 2: \"\xC3\xA9\"" + RleItems;
     QTest::newRow("RLE: a control character") << QByteArray("x = 3, y = 1\n\x01!") << "Line 2: the byte 0x01" + RleItems;
@@ -281,11 +290,11 @@ void TestPatternFormats::refusedPatterns_data()
         << QByteArray("x = 3, y = 1\n\n") + QByteArray(100, '9') + "$!"
         << "Line 3: the run count \"" + QByteArray(40, '9') + "...\" is too large.";
     QTest::newRow("RLE: a count before !") << QByteArray("x = 3, y = 1\n3o\n3!")
-                                           << QByteArray("Line 3: the count 3 is not followed by b, o or $.");
+                                           << QByteArray("Line 3: the count 3 is not followed by a letter or $.");
     QTest::newRow("RLE: a count at the end") << QByteArray("x = 3, y = 1\n3o2")
-                                             << QByteArray("Line 2: the count 2 is not followed by b, o or $.");
+                                             << QByteArray("Line 2: the count 2 is not followed by a letter or $.");
     QTest::newRow("RLE: two counts") << QByteArray("x = 3, y = 1\n2 3o!")
-                                     << QByteArray("Line 2: a count is followed by a second count instead of b, o or $.");
+                                     << QByteArray("Line 2: a count is followed by a second count instead of a letter or $.");
     QTest::newRow("RLE: live cells past the width") << QByteArray("x = 2, y = 1\n3o!")
                                                     << QByteArray("Line 2: live cells lie outside the 2 x 1 area that the header declares.");
     QTest::newRow("RLE: live cells past the height") << QByteArray("x = 1, y = 2\no$o$\no!")
@@ -293,9 +302,13 @@ void TestPatternFormats::refusedPatterns_data()
     QTest::newRow("RLE: a live run of 2,000,000,000") << QByteArray("x = 3, y = 1\n2000000000o!")
                                                       << QByteArray("Line 2: live cells lie outside the 3 x 1 area that the header declares.");
     QTest::newRow("RLE: a width that is not a number") << QByteArray("x = a, y = 1\no!")
-                                                       << QByteArray("Line 1: the width \"a\" is not a whole number.");
+                                                       << QByteArray("Line 1: the width must be a whole number of 0 or more, not \"a\".");
+    QTest::newRow("RLE: a negative width") << QByteArray("x = -5, y = 1\no!")
+                                           << QByteArray("Line 1: the width must be a whole number of 0 or more, not \"-5\".");
     QTest::newRow("RLE: a negative height") << QByteArray("x = 1, y = -1\no!")
-                                            << QByteArray("Line 1: the height \"-1\" is not a whole number.");
+                                            << QByteArray("Line 1: the height must be a whole number of 0 or more, not \"-1\".");
+    QTest::newRow("RLE: a fractional height") << QByteArray("x = 1, y = 1.5\no!")
+                                              << QByteArray("Line 1: the height must be a whole number of 0 or more, not \"1.5\".");
     QTest::newRow("RLE: a header without height") << QByteArray("#C c\nx = 3\n3o!")
                                                   << QByteArray("Line 2: the header must read \"x = width, y = height\", then optionally \", rule = ...\".");
     QTest::newRow("RLE: a header item without =") << QByteArray("x = 3, y\n3o!")

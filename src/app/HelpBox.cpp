@@ -1,0 +1,70 @@
+#include "HelpBox.h"
+
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QWidget>
+
+namespace {
+
+struct HelpRow {
+    const char *What; // a key, or what the mouse does
+    const char *Does;
+};
+
+constexpr HelpRow MouseRows[] = {
+    {"Press on a cell", "toggles it, with any button, also while generations run"},
+    {"Drag", "from a dead cell draws live cells, from a live cell erases"},
+    {"Drop", "a pattern file or a text on the board loads it"},
+};
+
+constexpr HelpRow KeyRows[] = {
+    {"Ctrl+V", "loads the clipboard's pattern (in the text box: pastes text)"},
+    {"Ctrl+C", "copies the board as RLE (in a text box: copies its text)"},
+    {"Ctrl+O", "opens a pattern file"},
+    {"Ctrl+S", "saves the board: RLE, or plaintext for a name ending .cells"},
+    {"Ctrl+Z", "undoes the last change (in the text box: the typing)"},
+    {"Ctrl+Shift+Z, Ctrl+Y", "redoes it"},
+    {"Escape", "stops a run"},
+    {"Return, Enter", "clicks the focused button; in the text box, converts it"},
+    {"Space", "clicks the focused button"},
+    {"Tab, Shift+Tab", "move between the controls"},
+    {"Arrows, Page Up, Page Down", "on the slider: set the pause after each generation"},
+    {"F1", "shows this help"},
+};
+
+QString Table(const QString &heading, const HelpRow *rows, std::size_t count)
+{
+    QString html = QStringLiteral("<p><b>%1</b></p><table cellspacing=\"0\" cellpadding=\"2\">").arg(heading);
+    for (std::size_t i = 0; i < count; ++i)
+        html += QStringLiteral("<tr><td style=\"white-space:nowrap\"><b>%1</b>&nbsp;&nbsp;</td><td>%2</td></tr>")
+                    .arg(QString::fromUtf8(rows[i].What).toHtmlEscaped(),
+                         QString::fromUtf8(rows[i].Does).toHtmlEscaped());
+    return html + QStringLiteral("</table>");
+}
+
+} // namespace
+
+QString HelpText()
+{
+    return Table(QStringLiteral("Mouse"), MouseRows, std::size(MouseRows))
+        + Table(QStringLiteral("Keys"), KeyRows, std::size(KeyRows))
+        + QStringLiteral("<p><b>Pattern formats read</b></p>"
+                         "<p>RLE (.rle), plaintext (.cells), Life 1.06 and Life 1.05 (.lif, .life), "
+                         "and any of them compressed with gzip (.gz); at most 1 MiB of text.</p>");
+}
+
+void ShowHelpBox(QWidget *window)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Brevanor"), HelpText(), QMessageBox::Ok, window);
+    box.setTextFormat(Qt::RichText);
+    box.exec();
+}
+
+void ShowHelpOnF1(QWidget *window)
+{
+    auto *shortcut = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
+    QObject::connect(shortcut, &QShortcut::activated, window, [window] { ShowHelpBox(window); });
+}
