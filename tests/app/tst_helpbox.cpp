@@ -1,0 +1,170 @@
+// F1 shows the help box, an information box titled "Brevanor" that lists the
+// mouse's actions, the keys and the formats read, from whichever control has
+// the focus; during a run it holds the run between two generations until it
+// is closed, and the run then goes on.
+#include "Board.h"
+#include "BoardPicture.h"
+#include "Editing.h"
+#include "FormDriver.h"
+#include "Generations.h"
+#include "HelpBox.h"
+#include "QtWarnings.h"
+#include "Unit1.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTextDocumentFragment>
+#include <QtTest>
+
+namespace {
+
+// What a box's rich text reads as.
+QString PlainText(const QString &richText)
+{
+    return QTextDocumentFragment::fromHtml(richText).toPlainText();
+}
+
+// Once a message box shows, calls inspect with it, then closes it with a
+// Return press as a user would.
+void WhenBoxShows(std::function<void(QMessageBox *)> inspect)
+{
+    When([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; },
+         [inspect = std::move(inspect)] {
+             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+             inspect(box);
+             QTest::keyClick(box, Qt::Key_Return);
+         });
+}
+
+} // namespace
+
+class HelpBoxTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(OpenFreshForm1());
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+
+    void cleanup()
+    {
+        CloseForm1();
+    }
+
+    // Each thing a user can do with a key or the mouse, and each format read,
+    // in words the help gives.
+    void textListsKeysActionsAndFormats_data()
+    {
+        QTest::addColumn<QString>("line");
+
+        QTest::newRow("press") << "Press on a cell\ttoggles it, with any button, also while generations run";
+        QTest::newRow("drag") << "Drag\tfrom a dead cell draws live cells, from a live cell erases";
+        QTest::newRow("drop") << "Drop\ta pattern file or a text on the board loads it";
+        QTest::newRow("paste") << "Ctrl+V\tloads the clipboard's pattern (in the text box: pastes text)";
+        QTest::newRow("copy") << "Ctrl+C\tcopies the board as RLE (in a text box: copies its text)";
+        QTest::newRow("open") << "Ctrl+O\topens a pattern file";
+        QTest::newRow("save") << "Ctrl+S\tsaves the board: RLE, or plaintext for a name ending .cells";
+        QTest::newRow("undo") << "Ctrl+Z\tundoes the last change (in the text box: the typing)";
+        QTest::newRow("redo") << "Ctrl+Shift+Z, Ctrl+Y\tredoes it";
+        QTest::newRow("Escape") << "Escape\tstops a run";
+        QTest::newRow("Return") << "Return, Enter\tclicks the focused button; in the text box, converts it";
+        QTest::newRow("Space") << "Space\tclicks the focused button";
+        QTest::newRow("Tab") << "Tab, Shift+Tab\tmove between the controls";
+        QTest::newRow("slider") << "Arrows, Page Up, Page Down\ton the slider: set the pause after each generation";
+        QTest::newRow("F1") << "F1\tshows this help";
+        QTest::newRow("formats")
+            << "RLE (.rle), plaintext (.cells), Life 1.06 and Life 1.05 (.lif, .life), and any of them compressed "
+               "with gzip (.gz); at most 1 MiB of text.";
+    }
+
+    void textListsKeysActionsAndFormats()
+    {
+        QFETCH(QString, line);
+        // Each table cell reads as a line of its own.
+        QString shown;
+        for (const QString &each : PlainText(HelpText()).replace(QChar(0xA0), u' ').split(u'\n'))
+            shown += each.trimmed() + u'\n';
+        QVERIFY2(shown.contains(line.replace(u'\t', u'\n') + u'\n'), qPrintable(shown));
+    }
+
+    void f1ShowsTheBoxFromAnyControl_data()
+    {
+        QTest::addColumn<QString>("focus");
+        for (const char *name : {"ButtonRandom", "ButtonConvertToBitPattern", "EditTextEntered", "ButtonRun",
+                                 "EditIterations", "TrackBar1"})
+            QTest::newRow(name) << name;
+    }
+
+    void f1ShowsTheBoxFromAnyControl()
+    {
+        QFETCH(QString, focus);
+        auto *control = Form1->findChild<QWidget *>(focus);
+        control->setFocus(Qt::OtherFocusReason);
+        const PlaneCopy before = CopyOf(CurrentPlane);
+        const QString text = Form1->EditTextEntered->text();
+        bool shown = false;
+        WhenBoxShows([&](QMessageBox *box) {
+            shown = true;
+            QCOMPARE(box->windowTitle(), QStringLiteral("Brevanor"));
+            QCOMPARE(box->icon(), QMessageBox::Information);
+            QCOMPARE(box->text(), HelpText());
+            QCOMPARE(box->buttons().size(), 1);
+            QCOMPARE(box->parentWidget(), Form1);
+            // The whole text on screen, no scrolling needed.
+            QVERIFY(box->screen()->availableGeometry().contains(box->frameGeometry()));
+        });
+        QTest::keyClick(control, Qt::Key_F1);
+        QVERIFY(shown);
+        QVERIFY(!QApplication::activeModalWidget());
+        // Nothing else happened: no click, no typing, no change to the board.
+        // The window, active again as a window manager makes it, has the
+        // focus where it was.
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QCOMPARE(QApplication::focusWidget(), control);
+        QCOMPARE(Form1->EditTextEntered->text(), text);
+        QVERIFY(CopyOf(CurrentPlane) == before);
+        QCOMPARE(SimulationState.GenerationCount, 0);
+    }
+
+    // The box runs between generations: while it shows no generation is
+    // computed, and once it is closed the run goes on.
+    void duringARunTheBoxHoldsTheRun()
+    {
+        FillBoard(FillDead);
+        LayPicture(QStringLiteral("OOO"), QPoint(20, 30));
+        PaintWholeBoard();
+        int whileShown = -1, afterWait = -1;
+        When([] { return SimulationState.GenerationCount >= 3; }, [&] {
+            WhenBoxShows([&](QMessageBox *) {
+                whileShown = SimulationState.GenerationCount;
+                QTest::qWait(150);
+                afterWait = SimulationState.GenerationCount;
+            });
+            QTest::keyClick(Form1->ButtonRun, Qt::Key_F1);
+            // Closed: generations go on, until Escape stops them.
+            When(
+                [&] {
+                    // Active again, as a window manager makes it.
+                    if (QApplication::activeWindow() != Form1)
+                        Form1->activateWindow();
+                    return SimulationState.GenerationCount >= afterWait + 3 && QApplication::activeWindow() == Form1;
+                },
+                [] { QTest::keyClick(Form1->ButtonRun, Qt::Key_Escape); });
+        });
+        QVERIFY2(RunUntilStoppedWithin(), "the run did not go on after the box");
+        QVERIFY(whileShown >= 3);
+        QCOMPARE(afterWait, whileShown);
+        QVERIFY(SimulationState.GenerationCount >= whileShown + 3);
+        const int generations = SimulationState.GenerationCount;
+        QCOMPARE(LiveCells(), LiveCellsOf(generations % 2 == 0 ? QStringLiteral("OOO") : QStringLiteral("O/O/O"),
+                                          generations % 2 == 0 ? QPoint(20, 30) : QPoint(21, 29)));
+    }
+};
+
+QTEST_MAIN(HelpBoxTest)
+#include "tst_helpbox.moc"
