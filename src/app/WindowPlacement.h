@@ -3,12 +3,16 @@
 // otherwise moved by the least distance that makes it fit; and on an axis
 // along which the frame is larger than the area, at the area's edge (its
 // left, or its top), so that the title bar and the board's corner stay in
-// reach.
+// reach. Where the laid-out content is so large that its frame cannot fit
+// the area at all (a small screen at a large scale), the window opens at
+// the largest size that fits, and its client area scrolls, as it does
+// when the user makes the window smaller.
 #pragma once
 
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -30,10 +34,30 @@ QPoint FittedPosition(const QRect &frame, const QRect &available);
 QPoint FittedDevicePosition(const QRect &client, const QMargins &margins, const QRect &available, QPoint origin,
                             qreal ratio);
 
+// The largest client size, no larger than client's, whose frame fits within
+// available, each axis on its own: client's own length where its frame fits,
+// else the area's length less the frame's margins along it. Worked in device
+// pixels as FittedDevicePosition is (same arguments): each margin at the
+// most device pixels it can stand for, the area's edges at the device
+// pixels nearest them, and a logical length taken at the most device pixels
+// Qt may round it to; a length whose device length ends halfway in a pixel
+// is passed over (see WindowSize.cpp). At a ratio of 1, available's size less
+// margins.
+QSize FittedClientSize(const QRect &client, const QMargins &margins, const QRect &available, QPoint origin,
+                       qreal ratio);
+
+// FittedClientSize of a client area of size where window stands now, on
+// its screen, with its frame: size where that fits, else the largest that
+// does (size itself while window has no screen or no native window yet).
+// Where only one axis is cut, the other is given the room of the scroll
+// bar that the cut one then shows, as far as the screen holds it.
+QSize LargestClientOnScreen(const QWidget *window, QSize size);
+
 // Keeps window's frame in the available area of the screen at its position,
 // as FittedPosition gives. It applies when window is first shown, with the
 // frame known then, and again at its first expose, once the window system
 // has put its frame around it (on X11 the frame is known only then). Later
-// moves and resizes by the user are left as they are. Does nothing on
-// Wayland, where the compositor places windows.
+// moves and resizes by the user are left as they are. A window whose frame
+// is larger than the area is first made FittedClientSize. On Wayland, where
+// the compositor places windows, only the size is fitted.
 void KeepOnScreen(QWidget *window);

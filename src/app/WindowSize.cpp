@@ -1,5 +1,7 @@
 #include "WindowSize.h"
 
+#include "WindowPlacement.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -69,8 +71,11 @@ QSize WindowSizeKeeper::wanted() const
     if (UserSized)
         return Kept;
     const QWindow *handle = Window->windowHandle();
-    return handle ? ClientSizeForContent(Content, handle->frameMargins(), handle->devicePixelRatio())
-                  : Content;
+    if (!handle)
+        return Content;
+    // No larger than the screen holds: the client area scrolls then.
+    return LargestClientOnScreen(Window,
+                                 ClientSizeForContent(Content, handle->frameMargins(), handle->devicePixelRatio()));
 }
 
 bool WindowSizeKeeper::eventFilter(QObject *watched, QEvent *event)
@@ -118,10 +123,12 @@ void KeepWindowSize(QWidget *window, QSize content)
     // board's last device row; and each later move of the window resends
     // the size Qt rounded from the cut one, a logical pixel smaller, which
     // is cut again (at 2.8, 1445 became 1440, with scroll bars). With the
-    // content's size as the base, the size the window is given is a whole
-    // number of increments, and stays as it is.
+    // size the window is given as the base, it is a whole number of
+    // increments, and stays as it is.
+    // The size the window opened at: content's, or one fitted to a small
+    // screen (see WindowPlacement.h).
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        window->setBaseSize(content);
+        window->setBaseSize(window->size());
         return;
     }
     // Fixed in Qt 6.8: the size from the device-pixel geometry, presses

@@ -32,7 +32,8 @@ QSize ClientSizeForContent(QSize content, QMargins frame, qreal ratio);
 // it was last brought to it), in the normal state, is a rounding of the
 // platform and is undone. A larger one is the user's, and its size
 // is kept from then on. Until the user resizes it, the window is kept at
-// ClientSizeForContent(content, ...), which it is resized to when shown.
+// ClientSizeForContent(content, ...), which it is resized to when shown, or
+// at the largest size below that whose frame fits the screen.
 class WindowSizeKeeper : public QObject
 {
 public:

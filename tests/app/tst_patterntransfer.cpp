@@ -418,7 +418,7 @@ private slots:
         QTest::newRow("pattern taller than the board, dropped")
             << Way::DropText << QByteArray("x = 1, y = 101\n" + QByteArray("o$").repeated(100) + "o!\n") << fromReader;
         QTest::newRow("text in none of the formats") << Way::Paste << QByteArray("hello, world\n") << fromReader;
-        QTest::newRow("malformed RLE") << Way::Paste << QByteArray("x = 3, y = 3\nbo$2bo$3q!\n") << fromReader;
+        QTest::newRow("malformed RLE") << Way::Paste << QByteArray("x = 3, y = 3\nbo$2bo$3*!\n") << fromReader;
         QTest::newRow("count that overflows") << Way::DropFile << QByteArray("x = 3, y = 3\n99999999999999999999o!\n") << fromReader;
         QTest::newRow("empty clipboard") << Way::Paste << QByteArray()
                                          << QStringLiteral("The clipboard holds no text to read as a pattern.");

@@ -1535,7 +1535,7 @@ class PatternTransfer(ProgramTest):
         app.click(STEP)
         before = app.board()
         counter = app.counter()
-        for what, text in (("a malformed pattern", "x = 3, y = 3\nbo$2bo$3q!\n"),
+        for what, text in (("a malformed pattern", "x = 3, y = 3\nbo$2bo$3*!\n"),
                            ("a pattern wider than the board", "x = 101, y = 1\n101o!\n"),
                            ("an empty clipboard", None)):
             app.paste(text)
