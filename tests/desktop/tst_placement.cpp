@@ -1,6 +1,7 @@
 // Where the main window opens: at its stored position (249, 128) when its
 // frame fits the screen's available area there, else moved by the least
-// distance that makes it fit, else with its corner at the area's top-left.
+// distance that makes it fit; and where its frame cannot fit the area at
+// all, at the largest size that fits, its client area scrolling.
 // The window part runs once per screen and scale (see CMakeLists.txt).
 #include "FormDriver.h"
 #include "QtWarnings.h"
@@ -8,6 +9,7 @@
 #include "WindowPlacement.h"
 
 #include <QScreen>
+#include <QScrollBar>
 #include <QtTest>
 #include <cmath>
 
@@ -140,6 +142,62 @@ private slots:
         QCOMPARE(FittedDevicePosition(client, margins, available, origin, ratio), expected);
     }
 
+    // The largest client area whose frame fits the area, in device pixels
+    // where Qt scales.
+    void fittedClientSize_data()
+    {
+        QTest::addColumn<QRect>("client");
+        QTest::addColumn<QMargins>("margins");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("origin");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSize>("expected");
+
+        const QSize size(721, 516);
+        QTest::newRow("fits: as it is") << QRect({250, 148}, size) << QMargins(1, 20, 1, 5)
+                                        << QRect(0, 0, 1366, 768) << QPoint() << 1.0 << size;
+        QTest::newRow("exactly fits") << QRect({250, 148}, size) << QMargins(1, 20, 1, 5)
+                                      << QRect(0, 0, 723, 541) << QPoint() << 1.0 << size;
+        QTest::newRow("a pixel too high and too wide") << QRect({250, 148}, size) << QMargins(1, 20, 1, 5)
+                                                       << QRect(0, 0, 722, 540) << QPoint() << 1.0 << QSize(720, 515);
+        QTest::newRow("wider and higher than the area") << QRect(249, 128, 1000, 700) << QMargins(1, 20, 1, 5)
+                                                        << QRect(0, 0, 800, 600) << QPoint() << 1.0 << QSize(798, 575);
+        // 1366 x 768 at 1.5: openbox's 1, 20 and 5 device pixels read 1, 13
+        // and 3. 743 device pixels are left, whose 495 logical ones would
+        // end halfway in a pixel.
+        QTest::newRow("1.5 on 1366 x 768") << QRect({282, 13}, size) << QMargins(1, 13, 1, 3)
+                                           << QRect(0, 0, 911, 512) << QPoint() << 1.5 << QSize(721, 494);
+        QTest::newRow("1.25, a length ending halfway passed over")
+            << QRect({0, 0}, size) << QMargins() << QRect(0, 0, 2000, 502) << QPoint() << 1.25 << QSize(721, 501);
+        QTest::newRow("2.7, borders that read 0")
+            << QRect({0, 7}, size) << QMargins(0, 7, 0, 2) << QRect(0, 0, 711, 400) << QPoint() << 2.7
+            << QSize(710, 390);
+        QTest::newRow("2, on a screen right of another")
+            << QRect({1367, 10}, size) << QMargins(1, 10, 1, 3) << QRect(1366, 0, 683, 384) << QPoint(1366, 0)
+            << 2.0 << QSize(681, 371);
+        QTest::newRow("3, no frame") << QRect({0, 0}, size) << QMargins() << QRect(0, 0, 700, 400) << QPoint()
+                                     << 3.0 << QSize(700, 400);
+    }
+
+    void fittedClientSize()
+    {
+        QFETCH(QRect, client);
+        QFETCH(QMargins, margins);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, origin);
+        QFETCH(qreal, ratio);
+        QFETCH(QSize, expected);
+        const QSize fitted = FittedClientSize(client, margins, available, origin, ratio);
+        QCOMPARE(fitted, expected);
+        // And so placed, the frame lies in the area, device pixel for device pixel.
+        const QPoint at = FittedDevicePosition(QRect(client.topLeft(), fitted), margins, available, origin, ratio);
+        const auto device = [&](int logical, int from) { return from + qRound((logical - from) * ratio); };
+        QVERIFY(at.y() >= available.top());
+        QVERIFY(device(at.y() + margins.top(), origin.y()) + std::ceil(fitted.height() * ratio - 1e-9)
+                    + (margins.isNull() ? 0 : std::ceil((margins.bottom() + 0.5) * ratio) - 1)
+                <= device(available.bottom() + 1, origin.y()));
+    }
+
     void windowOpensInTheAvailableArea()
     {
         QVERIFY(OpenForm1());
@@ -156,8 +214,34 @@ private slots:
                  qPrintable(QStringLiteral("on %1 x %2 at scale %3: %4")
                                 .arg(area.width()).arg(area.height()).arg(Form1->devicePixelRatioF())
                                 .arg(problem)));
-        // The client area keeps the layout's size, whatever the move.
-        QCOMPARE(Form1->size(), QSize(721, 516));
+        const QSize content(721, 516);
+        const QMargins margins = Form1->windowHandle()->frameMargins();
+        const bool fits = content.width() + margins.left() + margins.right() <= area.width()
+            && content.height() + margins.top() + margins.bottom() <= area.height();
+        QScrollBar *across = Form1->ClientScroller->horizontalScrollBar();
+        QScrollBar *down = Form1->ClientScroller->verticalScrollBar();
+        if (fits) {
+            // The client area keeps the layout's size, whatever the move.
+            QCOMPARE(Form1->size(), content);
+            QVERIFY(!across->isVisible() && !down->isVisible());
+            return;
+        }
+        // Too high for the area: the largest height that fits, and room
+        // beside the content for the one scroll bar that the client area
+        // then shows.
+        QVERIFY2(frame.bottom() <= area.bottom() && frame.top() >= area.top(),
+                 qPrintable(QStringLiteral("the frame %1 to %2 in the area %3 to %4")
+                                .arg(frame.top()).arg(frame.bottom()).arg(area.top()).arg(area.bottom())));
+        QVERIFY(Form1->height() < content.height());
+        QVERIFY(frame.height() >= area.height() - 2);
+        QVERIFY(down->isVisible());
+        QVERIFY(!across->isVisible());
+        QCOMPARE(Form1->width(), content.width() + down->width());
+        // The client area scrolls down to the board's last row and the
+        // controls' lowest edge.
+        down->setValue(down->maximum());
+        const QWidget *viewport = Form1->ClientScroller->viewport();
+        QCOMPARE(Form1->PaintBox1->mapTo(viewport, QPoint(0, 500)).y(), viewport->height());
     }
 };
 
