@@ -291,6 +291,7 @@ class XServer:
 
     def __init__(self, window_manager=True, screen=None, environment=None):
         self.screen = screen or "%dx%dx24" % SCREEN
+        self.size = tuple(int(n) for n in self.screen.split("x")[:2])  # of the screen, in pixels
         self.environment = environment or {}
         self.clipboard_owner = None
         self.processes = []
@@ -617,14 +618,14 @@ path=
         self.tool_env = weston_env
         self.processes.append(start_process(
             ["weston", "--backend=x11-backend.so", "--socket=" + self.SOCKET, "--config=" + config,
-             "--width=%d" % SCREEN[0], "--height=%d" % SCREEN[1], "--use-pixman", "--log=" + self.weston_log],
+             "--width=%d" % self.size[0], "--height=%d" % self.size[1], "--use-pixman", "--log=" + self.weston_log],
             weston_env, self.log))
         # The output window, and the desktop drawn in it.
         self.output = wait_until(self._output_window)
         if self.output is None:
             raise RuntimeError("weston did not show its output:\n" + self._weston_log())
         background = bytes(reversed(self.BACKGROUND))
-        if not wait_until(lambda: self.grab(SCREEN[0] // 2, 0, 1, 1)[:3] == background):
+        if not wait_until(lambda: self.grab(self.size[0] // 2, 0, 1, 1)[:3] == background):
             raise RuntimeError("weston did not draw its desktop")
         # Keys go to the window with the X focus: weston's output, which
         # hands them to its focused client.
@@ -638,7 +639,7 @@ path=
         for window in self.root.query_tree().children:
             try:
                 geometry = window.get_geometry()
-                if (geometry.width, geometry.height) == SCREEN and \
+                if (geometry.width, geometry.height) == self.size and \
                         window.get_attributes().map_state == X.IsViewable:
                     return window
             except xerror.XError:
@@ -665,7 +666,7 @@ path=
         exclusive) of what is not desktop on the screen, or None: rows read
         16 apart, then the edges found row by row between them. The
         pointer, when parked at the bottom-right corner, is left out."""
-        width, height = SCREEN
+        width, height = self.size
         corner = 32
         desktop = int.from_bytes(bytes(reversed(self.BACKGROUND)) + b"\0", "big")
 
@@ -992,7 +993,7 @@ class WaylandBrevanor(Brevanor):
     def park_pointer(self):
         """weston draws the pointer into the picture it shows: reading the
         screen, keep it in the screen's bottom-right corner, off the window."""
-        corner = (SCREEN[0] - 1, SCREEN[1] - 1)
+        corner = (self.server.size[0] - 1, self.server.size[1] - 1)
         pointer = self.server.root.query_pointer()
         if (pointer.root_x, pointer.root_y) != corner:
             self.server.move_pointer(*corner)
@@ -1970,6 +1971,164 @@ class Placement(unittest.TestCase):
         # all; a logical position lies up to 2.7 device pixels from the next.
         frame = self.open_on("2560x1728", "2.7")
         self.assertFrame(frame, "2560x1728", (None, None, 2560, 1728), 3, "2560 x 1728 at 270 %")
+
+
+class HelpBox(ProgramTest):
+    """F1 shows the help box wherever the focus is, and changes nothing else;
+    during a run the box holds the run between two generations, and once it
+    is closed the run goes on."""
+
+    def assertHelpBox(self, what):
+        """The one box that shows, captioned "Brevanor", holding the list of
+        keys; on Wayland, where the driver reads no captions, nothing."""
+        if SERVER.platform != "xcb":
+            return
+        boxes = wait_until(self.app.dialogs)
+        self.assertIsNotNone(boxes, f"{what}: the help box shows")
+        self.assertEqual([caption for _, caption in boxes], ["Brevanor"], what)
+        geometry = boxes[0][0].get_geometry()
+        self.assertGreater(geometry.height, 300, f"{what}: a box with the keys' list, not a one-line message")
+        # Keys go to the box once the window manager has given it the focus.
+        focused = lambda: SERVER.display.get_input_focus().focus.id == boxes[0][0].id
+        self.assertTrue(wait_until(focused), f"{what}: the box takes the keyboard focus")
+
+    def assertBoxClosed(self, what):
+        if SERVER.platform == "xcb":
+            self.assertTrue(wait_until(lambda: not self.app.dialogs()), f"{what}: the box closes")
+
+    @x11_only("the driver reads the texts and captions through X")
+    def test_f1_in_the_text_box_and_on_a_button(self):
+        app, server = self.app, SERVER
+        app.set_text("Hi!")
+        before = app.board()
+        server.keys("F1")
+        self.assertHelpBox("F1 in the text box")
+        server.keys("Return")
+        self.assertBoxClosed("Return")
+        self.assertEqual(app.read_text(TEXT_BOX), "Hi!", "F1 typed nothing")
+        self.assertEqual(app.board(), before, "the board as it was")
+        app.click(DEAD)  # and Dead takes the focus
+        self.assertBoard(letters_of(board_of_cells([])), message="Dead")
+        server.keys("F1")
+        self.assertHelpBox("F1 on Dead")
+        server.keys("Escape")
+        self.assertBoxClosed("Escape")
+        self.assertEqual(app.count(), 0, "no generation")
+
+    def test_f1_during_a_run_holds_it_until_closed(self):
+        app, server = self.app, SERVER
+        self.lay_cells(placed(PENTADECATHLON, 40, 50))
+        app.focus()
+        app.click(RUN)
+        self.assertRunning("the run starts")
+        server.keys("F1")
+        self.assertHelpBox("F1 during a run")
+
+        def still():
+            first = app.board()
+            time.sleep(0.3)
+            return first == app.board()
+
+        self.assertTrue(wait_until(still), "no generation while the box shows")
+        held = app.board()
+        time.sleep(0.5)
+        self.assertEqual(app.board(), held, "the run held")
+        # Escape closes the box; it does not reach the window's Stop.
+        server.keys("Escape")
+        self.assertBoxClosed("Escape")
+        self.assertRunning("the run goes on once the box is closed")
+        app.click(STOP)
+
+
+class SmallScaledScreen(unittest.TestCase):
+    """At QT_SCALE_FACTOR 1.5 on a screen of 1366 x 768 pixels the laid-out
+    window is 1082 x 774 pixels inside its frame, higher than the screen: it
+    opens at the largest size that fits, whole on the screen, and its client
+    area scrolls down to the board's last row, where presses still toggle
+    cells. In a server of its own, X11 or Wayland as the others."""
+
+    SCREEN = (1366, 768)
+    SCALE = 1.5
+
+    def test_opens_within_the_screen_and_scrolls(self):
+        server = type(SERVER)(screen="%dx%dx24" % self.SCREEN)
+        self.addCleanup(server.close)
+        app = server.launch(EXECUTABLE, env={"QT_SCALE_FACTOR": str(self.SCALE)})
+        self.addCleanup(app.end)
+        width, height = self.SCREEN
+        if server.platform == "xcb":
+            # Once the window manager has framed it and it has come to rest.
+            last = [None]
+
+            def settled():
+                frame = Placement.frame(server, app)
+                steady, last[0] = frame == last[0], frame
+                time.sleep(0.1)
+                return steady
+
+            self.assertTrue(wait_until(settled), "the frame comes to rest")
+            left, top, right, bottom = last[0]
+            self.assertTrue(0 <= left and 0 <= top and right <= width and bottom <= height,
+                            f"the frame {last[0]} lies on the {width} x {height} screen")
+            self.assertGreaterEqual(bottom - top, height - 3, "as high as the screen allows")
+            origin = app.origin()
+        else:
+            # Qt's title bar and border, scaled; the window found as the one
+            # thing on the desktop.
+            left, top, right, bottom = app.window
+            origin = (left + round(app.FRAME[0] * self.SCALE), top + round(app.FRAME[1] * self.SCALE))
+        device = lambda point: (origin[0] + int((point[0] + 0.5) * self.SCALE),
+                                origin[1] + int((point[1] + 0.5) * self.SCALE))
+        app.click_screen(*device(DEAD))
+        side = round(BOARD_PIXELS * self.SCALE)
+        board_left = origin[0] + round(BOARD_LEFT * self.SCALE)
+        middle = board_left + side // 2
+
+        def black_column():
+            """The first and last rows of the black run down the board's middle
+            column, within the window."""
+            column = server.grab(middle, origin[1], 1, bottom - origin[1])
+            rows = [origin[1] + y for y in range(len(column) // 4) if column[4 * y:4 * y + 3] == b"\0\0\0"]
+            return (rows[0], rows[-1]) if rows and rows[-1] - rows[0] + 1 == len(rows) else None
+
+        shown = wait_until(black_column)
+        self.assertIsNotNone(shown, "Dead clears the board")
+        board_top = shown[0]
+        self.assertGreater(board_top + side - 1, shown[1] + 1, f"the board's foot is out of view at first ({shown})")
+        # A live cell in row 10, column 10, to follow the scroll by.
+        mark_x = board_left + int(10.5 * CELL * self.SCALE)
+        app.click_screen(mark_x, board_top + int(10.5 * CELL * self.SCALE))
+
+        def mark_top():
+            column = server.grab(mark_x, origin[1], 1, bottom - origin[1])
+            rows = [y for y in range(len(column) // 4) if column[4 * y:4 * y + 3] == b"\xff\xff\xff"]
+            return origin[1] + rows[0] if rows else None
+
+        before = wait_until(mark_top)
+        self.assertIsNotNone(before, "the marked cell comes alive")
+        # The wheel over the board scrolls the client area down to its foot.
+        server.move_pointer(middle, board_top + 100)
+        for _ in range(3):
+            server.press(5)
+            server.release(5)
+            time.sleep(0.1)
+        after = wait_until(lambda: (lambda top: top if top is not None and top < before else None)(mark_top()))
+        self.assertIsNotNone(after, "the wheel scrolls the board up")
+        time.sleep(0.3)  # to the end of the scroll
+        scrolled = before - mark_top()
+        foot = board_top + side - 1 - scrolled
+        whole = black_column()
+        self.assertIsNotNone(whole)
+        self.assertLessEqual(abs(whole[1] - foot), 1,
+                             f"the board's last row, at {foot} once scrolled by {scrolled}, shows ({whole})")
+        self.assertLess(foot, bottom, "within the window")
+        # A press on the board's last row toggles its cell.
+        cell = (middle, whole[1] - 1)
+        app.click_screen(*cell)
+        self.assertTrue(wait_until(lambda: server.grab(cell[0], cell[1], 1, 1)[:3] == b"\xff\xff\xff"),
+                        "the pressed cell of the last row comes alive")
+        app.close_box()
+        self.assertEqual(app.exit_code(), 0)
 
 
 # ---------------------------------------------------------------------------
