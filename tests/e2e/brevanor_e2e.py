@@ -2112,6 +2112,8 @@ class SmallScaledScreen(unittest.TestCase):
             server.press(5)
             server.release(5)
             time.sleep(0.1)
+        if server.platform != "xcb":
+            app.park_pointer()  # which weston draws over the board
         after = wait_until(lambda: (lambda top: top if top is not None and top < before else None)(mark_top()))
         self.assertIsNotNone(after, "the wheel scrolls the board up")
         time.sleep(0.3)  # to the end of the scroll
@@ -2122,10 +2124,12 @@ class SmallScaledScreen(unittest.TestCase):
         self.assertLessEqual(abs(whole[1] - foot), 1,
                              f"the board's last row, at {foot} once scrolled by {scrolled}, shows ({whole})")
         self.assertLess(foot, bottom, "within the window")
-        # A press on the board's last row toggles its cell.
-        cell = (middle, whole[1] - 1)
+        # A press on the board's last row toggles its cell. (Not on its last
+        # 3 pixels: on Wayland Qt 6.4 takes presses there, at the client
+        # area's edge, for its border's; see WindowSize.h.)
+        cell = (middle, whole[1] - int(CELL * self.SCALE / 2))
         app.click_screen(*cell)
-        self.assertTrue(wait_until(lambda: server.grab(cell[0], cell[1], 1, 1)[:3] == b"\xff\xff\xff"),
+        self.assertTrue(wait_until(lambda: app.screen_pixel(*cell) == (255, 255, 255)),
                         "the pressed cell of the last row comes alive")
         app.close_box()
         self.assertEqual(app.exit_code(), 0)
