@@ -94,7 +94,10 @@ void Fit(QWidget *window, QSize content, bool place)
     QScreen *screen = ScreenOf(window, frame);
     if (!screen || screen->availableGeometry().isEmpty())
         return;
-    if (const QSize size = LargestClientOnScreen(window, content); size != window->size()) {
+    // Only a window that does not fit is resized: one that does keeps any
+    // room the platform needs beside its content (see WindowSize.h).
+    if (LargestClientOnScreen(window, window->size()) != window->size()) {
+        const QSize size = LargestClientOnScreen(window, content);
         window->resize(size);
         // On X11 the window manager keeps a window to its resize increments
         // counted from the base size (see WindowSize.cpp): from the size the
