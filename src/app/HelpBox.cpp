@@ -33,24 +33,29 @@ constexpr HelpRow KeyRows[] = {
     {"F1", "shows this help"},
 };
 
-QString Table(const QString &heading, const HelpRow *rows, std::size_t count)
+// Rows of one two-column table under a heading row, so that both lists
+// line up. Each row keeps to one line: the box is then wide rather than
+// high, and fits a short screen (1366 x 768 at a scale of 1.5).
+QString Rows(const QString &heading, const HelpRow *rows, std::size_t count)
 {
-    QString html = QStringLiteral("<p><b>%1</b></p><table cellspacing=\"0\" cellpadding=\"2\">").arg(heading);
+    QString html = QStringLiteral("<tr><td colspan=\"2\"><br><b>%1</b></td></tr>").arg(heading);
     for (std::size_t i = 0; i < count; ++i)
-        html += QStringLiteral("<tr><td style=\"white-space:nowrap\"><b>%1</b>&nbsp;&nbsp;</td><td>%2</td></tr>")
+        html += QStringLiteral("<tr><td style=\"white-space:nowrap\">%1&nbsp;&nbsp;&nbsp;</td><td style=\"white-space:nowrap\">%2</td></tr>")
                     .arg(QString::fromUtf8(rows[i].What).toHtmlEscaped(),
                          QString::fromUtf8(rows[i].Does).toHtmlEscaped());
-    return html + QStringLiteral("</table>");
+    return html;
 }
 
 } // namespace
 
 QString HelpText()
 {
-    return Table(QStringLiteral("Mouse"), MouseRows, std::size(MouseRows))
-        + Table(QStringLiteral("Keys"), KeyRows, std::size(KeyRows))
-        + QStringLiteral("<p><b>Pattern formats read</b></p>"
-                         "<p>RLE (.rle), plaintext (.cells), Life 1.06 and Life 1.05 (.lif, .life), "
+    return QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">")
+        + Rows(QStringLiteral("Mouse"), MouseRows, std::size(MouseRows))
+        + Rows(QStringLiteral("Keys"), KeyRows, std::size(KeyRows))
+        + QStringLiteral("</table>"
+                         "<p><b>Pattern formats read</b><br>"
+                         "RLE (.rle), plaintext (.cells), Life 1.06 and Life 1.05 (.lif, .life), "
                          "and any of them compressed with gzip (.gz); at most 1 MiB of text.</p>");
 }
 
