@@ -123,10 +123,9 @@ void KeepWindowSize(QWidget *window, QSize content)
     // board's last device row; and each later move of the window resends
     // the size Qt rounded from the cut one, a logical pixel smaller, which
     // is cut again (at 2.8, 1445 became 1440, with scroll bars). With the
-    // size the window is given as the base, it is a whole number of
-    // increments, and stays as it is.
-    // The size the window opened at: content's, or one fitted to a small
-    // screen (see WindowPlacement.h).
+    // size the window is given as the base (content's, or a smaller one
+    // fitted to a small screen: see WindowPlacement.h), it is a whole
+    // number of increments, and stays as it is.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         window->setBaseSize(window->size());
         return;
