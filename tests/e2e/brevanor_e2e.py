@@ -2040,6 +2040,37 @@ class HelpBox(ProgramTest):
         app.click(STOP)
 
 
+@x11_only("the driver finds the tooltip's window through X")
+class CounterToolTip(ProgramTest):
+    """The counter box's tooltip gives the count as the box shows it: after
+    a run of thousands of generations it is wider than at start, by the
+    digits the count gained."""
+
+    def tooltip_width(self):
+        """Rests the pointer on the counter box; returns the width of the
+        tooltip that shows, once it has come up."""
+        app = self.app
+        app.move_to(20, 20)  # off the box, so that a new tooltip comes up
+        time.sleep(0.5)
+        app.move_to(*COUNTER_BOX)
+        tips = wait_until(app.dialogs)
+        self.assertIsNotNone(tips, "a tooltip shows over the counter box")
+        self.assertEqual(len(tips), 1)
+        return tips[0][0].get_geometry().width
+
+    def test_tooltip_grows_with_the_count(self):
+        app = self.app
+        app.focus()
+        at_start = self.tooltip_width()
+        app.click(RUN)
+        self.assertTrue(wait_until(lambda: app.count() >= 10000, timeout=30), "ten thousand generations")
+        app.click(STOP)
+        count = app.count()
+        later = self.tooltip_width()
+        digits = len(str(count)) - 1  # more than " 0" had
+        self.assertGreater(later, at_start + 3 * digits, f"at {count} the tooltip is {later} wide, at 0 {at_start}")
+
+
 class SmallScaledScreen(unittest.TestCase):
     """At QT_SCALE_FACTOR 1.5 on a screen of 1366 x 768 pixels the laid-out
     window is 1082 x 774 pixels inside its frame, higher than the screen: it
