@@ -7,6 +7,7 @@
 #include "FramedCaptionStyle.h"
 #include "Generations.h"
 #include "KeyboardActions.h"
+#include "PatternFiles.h"
 #include "PatternTransfer.h"
 #include "Random.h"
 #include "ScrollRepaint.h"
@@ -41,6 +42,7 @@ TForm1::TForm1(QWidget *parent)
     ShowDescriptionsAsToolTips(this, {PaintBox1});
     ShowPauseAsToolTip(TrackBar1);
     AttachPatternTransfer(this);
+    AttachPatternFiles(this);
     CallOnScroll(ClientScroller, this, [this] { FormPaint(); });
     ClickButtonsOnReturn(this);
     ClickOnReturn(EditTextEntered, ButtonConvertToBitPattern);

@@ -53,11 +53,8 @@ GunzipResult Gunzip(std::string_view compressed, std::size_t limit)
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.data()));
     std::size_t unread = compressed.size();
     for (;;) {
-        if (produced == text.size()) {
-            if (produced == capacity)
-                return Failed(GunzipResult::TooLarge);
+        if (produced == text.size())
             text.resize(std::min(capacity, produced + Step));
-        }
         // zlib counts in 32 bits: hand it at most that much at a time.
         const uInt in = uInt(std::min<std::size_t>(unread, 1u << 30));
         const uInt out = uInt(std::min<std::size_t>(text.size() - produced, 1u << 30));
@@ -67,6 +64,8 @@ GunzipResult Gunzip(std::string_view compressed, std::size_t limit)
         const int status = inflate(&stream, Z_NO_FLUSH);
         unread -= in - stream.avail_in;
         produced += out - stream.avail_out;
+        if (produced > limit)
+            return Failed(GunzipResult::TooLarge);
         switch (status) {
         case Z_OK:
             continue;
