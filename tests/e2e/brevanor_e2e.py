@@ -1985,9 +1985,17 @@ class OpenAndSave(ProgramTest):
         self.folder = tempfile.mkdtemp(prefix="files-", dir=SERVER.scratch)
 
     def screen(self):
+        """The whole screen, but for the slider, whose focus frame comes and
+        goes with the window's activation."""
         if isinstance(self.app, WaylandBrevanor):
             self.app.park_pointer()
-        return SERVER.grab(0, 0, *SCREEN)
+        shot = bytearray(SERVER.grab(0, 0, *SCREEN))
+        left, top = self.app.origin()
+        x, y, width, height = SLIDER
+        for row in range(top + y, top + y + height):
+            start = (row * SCREEN[0] + left + x) * 4
+            shot[start:start + width * 4] = bytes(width * 4)
+        return bytes(shot)
 
     def dialog_shows(self, before):
         """Whether a dialog of the program shows: on X11 a window of its
@@ -2059,8 +2067,8 @@ class OpenAndSave(ProgramTest):
             file.write("kept\n")
         path = os.path.join(blocker, "board.rle")
         board = app.board()
-        before = self.screen()
         app.focus_slider()
+        before = self.screen()
         SERVER.keys("ctrl+s")
         self.assertTrue(wait_until(lambda: self.dialog_shows(before)), "a file dialog shows")
         time.sleep(0.5)
@@ -2081,7 +2089,8 @@ class OpenAndSave(ProgramTest):
             time.sleep(1.5)
             self.assertNotEqual(self.screen(), before, "a warning box shows")
             SERVER.keys("Return")  # its OK button
-            self.assertTrue(wait_until(lambda: self.screen() == before), "the box closes, nothing else shows")
+            closed = wait_until(lambda: self.screen() == before)
+            self.assertTrue(closed, "the box closes, nothing else shows")
         self.assertEqual(os.listdir(self.folder), ["not-a-folder"], "no file is left")
         with open(blocker) as file:
             self.assertEqual(file.read(), "kept\n")
