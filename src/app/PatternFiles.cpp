@@ -3,6 +3,7 @@
 #include "ExceptionReport.h"
 #include "PatternLoading.h"
 #include "PatternTransfer.h"
+#include "SaveFileCommit.h"
 #include "Unit1.h"
 
 #include <QDir>
@@ -12,8 +13,6 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QShortcut>
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -121,23 +120,9 @@ QString SaveBoardTo(const QString &path)
     // A save replaces the file by renaming the new one over it, which would
     // put a regular file in place of a pipe or a device.
     if (info.exists() && !info.isFile())
-        return QStringLiteral("it is not a regular file");
+        return QStringLiteral("Not a regular file");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    // The text waits in the file's buffer until flushed. A write that fails
-    // there goes unnoticed by the commit in Qt 6.4, which would then put a
-    // cut-short file in place of the old one: flushed here, a failure
-    // cancels the save instead.
-    errno = 0;
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush()) {
-        // Qt 6.4 reports a failed flush as "Unknown error"; the system's
-        // reason (a full disk, a file too large) says more.
-        const QString reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    return WriteAndCommit(file, text);
 }

@@ -440,15 +440,17 @@ private slots:
     void saveFailures_data()
     {
         QTest::addColumn<QString>("where");
-        QTest::newRow("a folder that is a regular file") << "parent is a file";
-        QTest::newRow("a folder that vanished before the save") << "vanished";
-        QTest::newRow("a full disk, over an existing file") << "full";
-        QTest::newRow("a pipe, which a save would replace") << "pipe";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder that is a regular file") << "parent is a file" << "Not a directory";
+        QTest::newRow("a folder that vanished before the save") << "vanished" << "No such file or directory";
+        QTest::newRow("a full disk, over an existing file") << "full" << "File too large";
+        QTest::newRow("a pipe, which a save would replace") << "pipe" << "Not a regular file";
     }
 
     void saveFailures()
     {
         QFETCH(QString, where);
+        QFETCH(QString, reason);
         SeedRandom(5);
         Click(Form1->ButtonRandom);
         const PlaneCopy board = CopyOf(CurrentPlane);
@@ -490,10 +492,7 @@ private slots:
         QCOMPARE(dialogs.Texts.size(), 1);
         QCOMPARE(dialogs.Titles, QStringList{QStringLiteral("Brevanor")});
         const QString text = dialogs.Texts.first();
-        QVERIFY2(text.startsWith(QStringLiteral("The board could not be saved to \"%1\": ").arg(path)), qPrintable(text));
-        QVERIFY2(text.size() > QStringLiteral("The board could not be saved to \"%1\": .").arg(path).size() + 3,
-                 qPrintable(text));
-        qInfo("%s", qPrintable(text));
+        QCOMPARE(text, QStringLiteral("The board could not be saved to \"%1\": %2.").arg(path, reason));
         QStringList after = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         if (where == u"vanished")
             after << QStringLiteral("gone");
