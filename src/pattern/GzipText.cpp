@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 #include <zlib.h>
 
 bool IsGzip(std::string_view bytes)

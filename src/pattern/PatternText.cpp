@@ -48,11 +48,11 @@ bool ReadDigits(std::string_view &text, std::int64_t &value, bool &overflow)
 
 bool ReadSignedDigits(std::string_view &text, std::int64_t &value, bool &overflow)
 {
-    const bool signed_ = !text.empty() && (text.front() == '-' || text.front() == '+');
-    std::string_view digits = signed_ ? text.substr(1) : text;
+    const bool hasSign = !text.empty() && (text.front() == '-' || text.front() == '+');
+    std::string_view digits = hasSign ? text.substr(1) : text;
     if (!ReadDigits(digits, value, overflow))
         return false;
-    if (signed_ && text.front() == '-')
+    if (hasSign && text.front() == '-')
         value = -value;
     text = digits;
     return true;
