@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and fuzzes each for a fixed time:
 # first the window (text seeding and presses) from the corpus in
-# tests/fuzz/corpus, then the pattern readers and the RLE writer from
+# tests/fuzz/corpus, then the pattern readers and writers (and gzip unpacking) from
 # tests/fuzz/pattern-corpus. New inputs go to scratch folders that are removed
 # afterwards; a crashing input is kept in the build folder.
 #

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake ninja-build qt6-base-dev libgl-dev
+    # compressed pattern files
+    zlib1g-dev
     # engine benchmark, and the instruction counts of the README's figures
     libbenchmark-dev valgrind
     # Qt's X11 platform plugin; the layout's font, or one with its metrics

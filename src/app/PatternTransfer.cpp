@@ -1,6 +1,7 @@
 #include "PatternTransfer.h"
 
 #include "ExceptionReport.h"
+#include "GzipText.h"
 #include "PatternLoading.h"
 #include "Unit1.h"
 
@@ -81,7 +82,30 @@ std::optional<QByteArray> ReadPatternFile(const QString &path, QString &refusal)
         refusal = TooLarge(path, bytes.size());
         return std::nullopt;
     }
-    return bytes;
+    const std::string_view read(bytes.constData(), std::size_t(bytes.size()));
+    if (!IsGzip(read))
+        return bytes;
+    // A compressed file: the limit holds for the text it unpacks to.
+    const GunzipResult text = Gunzip(read, std::size_t(MaxPatternFileBytes));
+    switch (text.Result) {
+    case GunzipResult::Unpacked:
+        return QByteArray(text.Text.data(), qsizetype(text.Text.size()));
+    case GunzipResult::TooLarge:
+        refusal = QStringLiteral("The compressed file \"%1\" unpacks to more than 1 MiB; a pattern file may hold at "
+                                 "most 1 MiB (%L2 bytes) once unpacked.")
+                      .arg(Shown(path))
+                      .arg(MaxPatternFileBytes);
+        break;
+    case GunzipResult::CutShort:
+        refusal = QStringLiteral("The compressed file \"%1\" is cut short: it ends before its compressed data does.")
+                      .arg(Shown(path));
+        break;
+    case GunzipResult::Corrupt:
+        refusal = QStringLiteral("The file \"%1\" starts as a gzip-compressed file but cannot be unpacked: %2.")
+                      .arg(Shown(path), QString::fromStdString(text.Problem));
+        break;
+    }
+    return std::nullopt;
 }
 
 // A file:// URL names a file here unless it names another host.
@@ -193,8 +217,13 @@ void LoadDroppedPattern(const DroppedPattern &dropped)
                         .arg(url.toDisplayString()));
         return;
     }
+    LoadPatternFile(url.toLocalFile());
+}
+
+void LoadPatternFile(const QString &path)
+{
     QString refusal;
-    if (const std::optional<QByteArray> bytes = ReadPatternFile(url.toLocalFile(), refusal))
+    if (const std::optional<QByteArray> bytes = ReadPatternFile(path, refusal))
         LoadOrRefuse(*bytes);
     else
         ShowRefusal(refusal);

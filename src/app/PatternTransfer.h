@@ -21,7 +21,8 @@
 
 class TForm1;
 
-// Pattern files longer than this are refused without being read.
+// Pattern files longer than this are refused without being read, and so
+// are compressed ones that unpack to more.
 inline constexpr qint64 MaxPatternFileBytes = 1024 * 1024;
 
 // What a drop hands over, copied out of the drag before it ends.
@@ -41,8 +42,15 @@ void PastePattern();
 // The Copy key: the whole board on the clipboard as RLE text.
 void CopyBoard();
 
-// A drop on the drawing area: the file of its one local URL, read now, or
-// else its text, loaded as a pattern. Several URLs, one that is not a local
-// file, a file that cannot be read or holds over MaxPatternFileBytes, and an
-// empty text are refused.
+// A drop on the drawing area: the file of its one local URL, read now by
+// LoadPatternFile, or else its text, loaded as a pattern. Several URLs, one
+// that is not a local file and an empty text are refused.
 void LoadDroppedPattern(const DroppedPattern &dropped);
+
+// The pattern file at path, read now and loaded as a pattern, as a drop of
+// it or Open loads it. A gzip-compressed file (told by its first bytes, not
+// its name) is unpacked first. A file that does not exist, is not a regular
+// file, cannot be read, holds over MaxPatternFileBytes or unpacks to more,
+// or is a broken or cut-short gzip file is refused, as is a text that is no
+// pattern.
+void LoadPatternFile(const QString &path);

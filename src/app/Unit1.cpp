@@ -8,6 +8,7 @@
 #include "Generations.h"
 #include "HelpBox.h"
 #include "KeyboardActions.h"
+#include "PatternFiles.h"
 #include "PatternTransfer.h"
 #include "Random.h"
 #include "ScrollRepaint.h"
@@ -43,6 +44,7 @@ TForm1::TForm1(QWidget *parent)
     ShowPauseAsToolTip(TrackBar1);
     ShowTextAsToolTip(EditIterations);
     AttachPatternTransfer(this);
+    AttachPatternFiles(this);
     CallOnScroll(ClientScroller, this, [this] { FormPaint(); });
     ClickButtonsOnReturn(this);
     ClickOnReturn(EditTextEntered, ButtonConvertToBitPattern);

@@ -16,19 +16,6 @@
 
 namespace {
 
-// Reads a signed coordinate at the start of text, moving text past it.
-bool ReadCoordinate(std::string_view &text, std::int64_t &value, bool &overflow)
-{
-    const bool negative = !text.empty() && text.front() == '-';
-    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
-        text.remove_prefix(1);
-    if (!ReadDigits(text, value, overflow))
-        return false;
-    if (negative)
-        value = -value;
-    return true;
-}
-
 // Calls visit(x, y) for each cell after the header line; stops at the first
 // malformed line with its refusal.
 template <typename Visit>
@@ -44,8 +31,8 @@ std::string ForEachCell(std::string_view text, Visit visit)
         const std::string_view written = rest;
         std::int64_t x = 0, y = 0;
         bool overflowX = false, overflowY = false;
-        const bool read = ReadCoordinate(rest, x, overflowX) && !rest.empty() && IsBlank(rest.front()) &&
-                          ReadCoordinate(rest = TrimBlanks(rest), y, overflowY) && rest.empty();
+        const bool read = ReadSignedDigits(rest, x, overflowX) && !rest.empty() && IsBlank(rest.front()) &&
+                          ReadSignedDigits(rest = TrimBlanks(rest), y, overflowY) && rest.empty();
         if (!read)
             return LineMessage(lines.Number(), QuoteForMessage(written) +
                                                    " is not a live cell's two whole numbers \"x y\".");

@@ -1,6 +1,7 @@
 // The choice of format from the text itself, and the copy of an accepted
 // pattern onto the board.
 //
+//   first line "#Life 1.05"                           Life 1.05
 //   first line "#Life 1.06"                           Life 1.06
 //   "#" lines, then "x = ..."                         RLE
 //   first line starting with "!", ".", "O" or "*"     plaintext
@@ -11,10 +12,11 @@
 
 namespace {
 
-constexpr std::string_view Formats = "RLE (a header \"x = width, y = height\"), plaintext (rows of . and O) "
+constexpr std::string_view Formats = "RLE (a header \"x = width, y = height\"), plaintext (rows of . and O), "
+                                     "Life 1.05 (\"#Life 1.05\" and blocks of . and * rows) "
                                      "or Life 1.06 (\"#Life 1.06\" and one \"x y\" per live cell)";
 
-enum class Format { None, Rle, Plaintext, Life106 };
+enum class Format { None, Rle, Plaintext, Life105, Life106 };
 
 // The format the text is in, or Format::None with why in refusal.
 Format FormatOf(std::string_view text, std::string &refusal)
@@ -27,7 +29,10 @@ Format FormatOf(std::string_view text, std::string &refusal)
         if (trimmed.empty())
             continue;
         if (first && StartsWithNoCase(trimmed, "#life")) {
-            if (TrimBlanks(trimmed.substr(5)) == "1.06")
+            const std::string_view version = TrimBlanks(trimmed.substr(5));
+            if (version == "1.05")
+                return Format::Life105;
+            if (version == "1.06")
                 return Format::Life106;
             refusal = "The format " + QuoteForMessage(trimmed) + " is not read; patterns are read as " +
                       std::string(Formats) + ".";
@@ -70,6 +75,9 @@ PatternReadResult ReadPattern(std::string_view text, PatternPlane &board)
         break;
     case Format::Plaintext:
         refusal = ReadPlaintext(text, stage);
+        break;
+    case Format::Life105:
+        refusal = ReadLife105(text, stage);
         break;
     case Format::Life106:
         refusal = ReadLife106(text, stage);

@@ -1,12 +1,13 @@
 // The standard Life pattern formats, read into a board and written from one.
 //
 // Plain C++ with no Qt, so that it can be tested and fuzzed without a window.
-// Three formats are read, the format decided from the text itself:
+// Four formats are read, the format decided from the text itself:
 //   RLE        "x = W, y = H[, rule = B3/S23[:T100,100]]", then runs of
 //              b, o and $ with optional counts, ending at "!"
 //   plaintext  "!" comment lines, then rows of "." (dead) and "O" (alive)
+//   Life 1.05  "#Life 1.05", then blocks: "#P x y" and rows of "." and "*"
 //   Life 1.06  "#Life 1.06", then one "x y" pair per live cell
-// RLE is the one format written: the whole board, as a torus of 100 x 100.
+// RLE and plaintext are written: the whole board, as a torus of 100 x 100.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +32,8 @@ struct PatternReadResult {
 // Reads text as a pattern. When it is accepted, every cell of board is
 // written: the board is cleared and the pattern laid with its declared area
 // (the RLE header's W x H, a plaintext's widest row x its number of rows,
-// the bounding box of Life 1.06's cells) centred, its top-left corner at
+// the bounding box of Life 1.05's blocks, each read as plaintext, the
+// bounding box of Life 1.06's cells) centred, its top-left corner at
 // ((100 - W) / 2, (100 - H) / 2), so a 100 x 100 pattern lands exactly where
 // it was. When it is refused, board is left exactly as it was.
 PatternReadResult ReadPattern(std::string_view text, PatternPlane &board);
@@ -41,3 +43,9 @@ PatternReadResult ReadPattern(std::string_view text, PatternPlane &board);
 // of rows and the empty rows at the end, and closing with "!". Reading it back
 // gives the same board.
 std::string WriteRle(const PatternPlane &board);
+
+// The whole board as plaintext: the comment "!Name: name" (name without the
+// blanks at its ends, any control character in it written as "?"), then 100
+// rows of 100 cells, "." dead and "O" alive, each row ending in "\n". Reading
+// it back gives the same board.
+std::string WritePlaintext(const PatternPlane &board, std::string_view name);

@@ -46,6 +46,18 @@ bool ReadDigits(std::string_view &text, std::int64_t &value, bool &overflow)
     return true;
 }
 
+bool ReadSignedDigits(std::string_view &text, std::int64_t &value, bool &overflow)
+{
+    const bool hasSign = !text.empty() && (text.front() == '-' || text.front() == '+');
+    std::string_view digits = hasSign ? text.substr(1) : text;
+    if (!ReadDigits(digits, value, overflow))
+        return false;
+    if (hasSign && text.front() == '-')
+        value = -value;
+    text = digits;
+    return true;
+}
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';

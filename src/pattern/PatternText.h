@@ -1,4 +1,4 @@
-// What the three pattern readers share: the walk over a text's lines, whole
+// What the pattern readers share: the walk over a text's lines, whole
 // numbers read without overflow, the messages every format gives, and the
 // plane a pattern is laid on before it is handed over.
 //
@@ -52,6 +52,9 @@ inline constexpr std::int64_t LargestNumber = 1'000'000'000'000'000'000;
 // them; false (value untouched) when text does not start with a digit. A
 // value above LargestNumber sets overflow and reads as LargestNumber + 1.
 bool ReadDigits(std::string_view &text, std::int64_t &value, bool &overflow);
+// ReadDigits after an optional "-" or "+" sign; false (text untouched) when
+// no digit follows the sign.
+bool ReadSignedDigits(std::string_view &text, std::int64_t &value, bool &overflow);
 
 bool IsBlank(char c);
 std::string_view TrimBlanks(std::string_view text);
@@ -70,11 +73,19 @@ std::string LineMessage(std::int64_t line, const std::string &what);
 // written, so that a number too long for any integer is still named.
 std::string TooLargeMessage(std::string_view width, std::string_view height);
 
-// The three readers. text is the whole text (a BOM already removed); each
-// returns an empty string when it accepted, else the refusal's message.
+// The readers. text is the whole text (a BOM already removed); each returns
+// an empty string when it accepted, else the refusal's message.
 std::string ReadRle(std::string_view text, PatternStage &stage);
 std::string ReadPlaintext(std::string_view text, PatternStage &stage);
+std::string ReadLife105(std::string_view text, PatternStage &stage);
 std::string ReadLife106(std::string_view text, PatternStage &stage);
+
+// Whether rule names Conway's Life: B3/S23 in its usual spellings, the
+// survival/birth form 23/3 or the name "Life", with an optional bounded grid
+// such as ":T100,100".
+bool IsLifeRule(std::string_view rule);
+// The refusal of a rule that is not Conway's Life, on the given line.
+std::string RuleRefusal(std::int64_t line, std::string_view rule);
 
 // Whether line is an RLE header line, "x = ..." (any blanks around).
 bool IsRleHeader(std::string_view line);

@@ -76,3 +76,23 @@ std::string ReadPlaintext(std::string_view text, PatternStage &stage)
         return std::string();
     });
 }
+
+// Every row in full, so that the area read back is the whole board and lands
+// where it was.
+std::string WritePlaintext(const PatternPlane &board, std::string_view name)
+{
+    std::string text = "!Name: ";
+    for (const char c : TrimBlanks(name)) {
+        const auto code = static_cast<unsigned char>(c);
+        // A line break or another control character would end the comment.
+        text += code < ' ' || code == 0x7F ? '?' : c;
+    }
+    text += '\n';
+    text.reserve(text.size() + std::size_t(PatternBoardSize) * (PatternBoardSize + 1));
+    for (int y = 0; y < PatternBoardSize; ++y) {
+        for (int x = 0; x < PatternBoardSize; ++x)
+            text += board[x][y] != 0 ? 'O' : '.';
+        text += '\n';
+    }
+    return text;
+}

@@ -55,6 +55,8 @@ bool IsGridSuffix(std::string_view grid)
     return true;
 }
 
+} // namespace
+
 // Whether rule is Conway's Life in one of its usual spellings: B3/S23 with
 // the letters in either case, either order and the "/" optional (B3/S23,
 // b3/s23, B3/S32, S23/B3, B3S23), the older survival/birth form 23/3, or the
@@ -106,6 +108,8 @@ std::string RuleRefusal(std::int64_t line, std::string_view rule)
     return LineMessage(line, "the rule " + QuoteForMessage(TrimBlanks(rule)) +
                                  " is not Conway's Life (B3/S23), the only rule Brevanor runs.");
 }
+
+namespace {
 
 // The header's x and y as written and as numbers, and its rule if any.
 struct RleHeader {

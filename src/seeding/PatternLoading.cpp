@@ -25,3 +25,8 @@ std::string BoardAsRle()
 {
     return WriteRle(CurrentPlane);
 }
+
+std::string BoardAsPlaintext(std::string_view name)
+{
+    return WritePlaintext(CurrentPlane, name);
+}

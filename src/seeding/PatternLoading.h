@@ -11,7 +11,8 @@
 #include <string>
 #include <string_view>
 
-// Reads text as a pattern (RLE, plaintext or Life 1.06, see PatternFormats.h).
+// Reads text as a pattern (RLE, plaintext, Life 1.05 or Life 1.06, see
+// PatternFormats.h).
 // Accepted: CurrentPlane is cleared and the pattern laid centred on it,
 // GenerationCount becomes 0 and the whole board goes on screen in one flush;
 // the counter box keeps its text until the next generation. Refused: the
@@ -22,3 +23,7 @@ PatternReadResult LoadPattern(std::string_view text);
 // The whole of CurrentPlane as RLE text, which LoadPattern reads back to the
 // same board. Changes nothing.
 std::string BoardAsRle();
+
+// The whole of CurrentPlane as plaintext named name (see WritePlaintext),
+// which LoadPattern reads back to the same board. Changes nothing.
+std::string BoardAsPlaintext(std::string_view name);

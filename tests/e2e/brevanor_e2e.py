@@ -2168,6 +2168,129 @@ class SmallScaledScreen(unittest.TestCase):
 
 # ---------------------------------------------------------------------------
 
+class OpenAndSave(ProgramTest):
+    """Open (ctrl+o) and Save (ctrl+s) through the file dialog the desktop
+    gives (Qt's own here: no portal runs), a path typed into it as a user
+    types one; the saved file read back by the program and compared cell
+    for cell with the board on the screen; a save that cannot be written."""
+
+    def setUp(self):
+        super().setUp()
+        self.folder = tempfile.mkdtemp(prefix="files-", dir=SERVER.scratch)
+
+    def screen(self):
+        """The whole screen, but for the slider, whose focus frame comes and
+        goes with the window's activation."""
+        if isinstance(self.app, WaylandBrevanor):
+            self.app.park_pointer()
+        shot = bytearray(SERVER.grab(0, 0, *SCREEN))
+        left, top = self.app.origin()
+        x, y, width, height = SLIDER
+        for row in range(top + y, top + y + height):
+            start = (row * SCREEN[0] + left + x) * 4
+            shot[start:start + width * 4] = bytes(width * 4)
+        return bytes(shot)
+
+    def dialog_shows(self, before):
+        """Whether a dialog of the program shows: on X11 a window of its
+        own; on Wayland, where the driver sees no windows, the screen changed."""
+        if SERVER.platform == "xcb":
+            return bool(self.app.dialogs())
+        return self.screen() != before
+
+    def choose(self, key, path, done):
+        """Presses key with the focus on the slider (where a stray Return
+        does nothing), types path into the dialog that shows, and presses
+        Return until done() holds: Qt's name box may take a first Return to
+        close its list of completions."""
+        app = self.app
+        app.focus_slider()
+        before = self.screen()
+        SERVER.keys(key)
+        self.assertTrue(wait_until(lambda: self.dialog_shows(before)), f"{key}: a file dialog shows")
+        time.sleep(0.5)  # the dialog takes the keyboard focus, into its name box
+        SERVER.type_text(path)
+        time.sleep(0.3)
+        for _ in range(3):
+            SERVER.keys("Return")
+            if wait_until(done, timeout=2.0):
+                break
+        else:
+            self.fail(f"{key}: the dialog did not take {path}")
+        if SERVER.platform == "xcb":
+            self.assertTrue(wait_until(lambda: not app.dialogs()), f"{key}: the dialog closes")
+
+    def saved_board(self, path):
+        with open(path) as file:
+            text = file.read()
+        if not path.endswith(".cells"):
+            return rle_board(text)
+        lines = text.splitlines()
+        self.assertTrue(lines[0].startswith("!Name: "), lines[0])
+        rows = lines[1:]
+        self.assertEqual(len(rows), BOARD_SIZE)
+        self.assertEqual({len(row) for row in rows}, {BOARD_SIZE})
+        self.assertLessEqual(set("".join(rows)), set(".O"))
+        return board_of_cells([(x, y) for y, row in enumerate(rows) for x, cell in enumerate(row) if cell == "O"])
+
+    def test_saved_files_opened_again_cell_for_cell(self):
+        app = self.app
+        app.click(STEP)
+        shown = app.board_rows()
+        self.assertIsNotNone(shown, "the board reads as live and dead cells")
+        for name in ("board.rle", "board.cells"):
+            path = os.path.join(self.folder, name)
+            self.choose("ctrl+s", path, lambda: os.path.exists(path))
+            saved = self.saved_board(path)
+            if saved != shown:
+                self.fail(f"{name} as saved: {describe_difference(letters_of(saved), letters_of(shown))}")
+            self.assertEqual(app.board_rows(), shown, f"{name}: a save changes nothing")
+            app.click(DEAD)
+            self.assertBoard(letters_of(board_of_cells([])), message="Dead")
+            self.choose("ctrl+o", path, lambda: app.board_rows() == shown)
+            self.assertBoard(letters_of(shown), message=f"{name} opened")
+        self.assertEqual(sorted(os.listdir(self.folder)), ["board.cells", "board.rle"])
+        # The board opened runs on as the reference has it.
+        self.step_and_check(shown, 1)
+
+    def test_a_save_that_cannot_be_written(self):
+        app = self.app
+        # A path under a regular file: no folder to write in, even as root.
+        blocker = os.path.join(self.folder, "not-a-folder")
+        with open(blocker, "w") as file:
+            file.write("kept\n")
+        path = os.path.join(blocker, "board.rle")
+        board = app.board()
+        app.focus_slider()
+        before = self.screen()
+        SERVER.keys("ctrl+s")
+        self.assertTrue(wait_until(lambda: self.dialog_shows(before)), "a file dialog shows")
+        time.sleep(0.5)
+        SERVER.type_text(path)
+        time.sleep(0.3)
+        SERVER.keys("Return")
+        if SERVER.platform == "xcb":
+            def box_only():
+                shown = app.dialogs()
+                return shown if len(shown) == 1 and shown[0][1] == "Brevanor" else None
+            boxes = wait_until(box_only)
+            self.assertIsNotNone(boxes, f"one warning box titled Brevanor shows: {app.dialogs()}")
+            time.sleep(0.2)
+            self.assertEqual(len(app.dialogs()), 1, "one box")
+            app.close_dialog(boxes[0][0])
+            self.assertTrue(wait_until(lambda: not app.dialogs()), "the box closes")
+        else:
+            time.sleep(1.5)
+            self.assertNotEqual(self.screen(), before, "a warning box shows")
+            SERVER.keys("Return")  # its OK button
+            closed = wait_until(lambda: self.screen() == before)
+            self.assertTrue(closed, "the box closes, nothing else shows")
+        self.assertEqual(os.listdir(self.folder), ["not-a-folder"], "no file is left")
+        with open(blocker) as file:
+            self.assertEqual(file.read(), "kept\n")
+        self.assertBoard(board, message="the board as it was")
+
+
 class CountingResult(unittest.TextTestResult):
     def __init__(self, *args, **kwargs):
         super().__init__(*args, **kwargs)

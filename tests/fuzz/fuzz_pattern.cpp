@@ -1,13 +1,17 @@
-// libFuzzer target: any bytes read as a pattern, with no window, so that it
-// tries tens of thousands of texts a second.
+// libFuzzer target: any bytes read as a pattern (RLE, plaintext, Life 1.05,
+// Life 1.06), with no window, so that it tries tens of thousands of texts a
+// second. Bytes that start with gzip's magic are unpacked first, as a file
+// opened or dropped is.
 //
 // The board lies between two guard bands, so that a write next to it shows
 // even where AddressSanitizer sees only the one object. Invariants: nothing
 // is written outside the board; a refusal leaves every byte as it was and
 // says why in one line; an acceptance writes every cell with 0 or 1 (the
-// board starts with neither); and the board written as RLE, in lines of at
-// most 70 characters, reads back to the same board (checked once for each
-// board the fuzzer reaches).
+// board starts with neither); the board written as RLE, in lines of at most
+// 70 characters, and as plaintext reads back to the same board (checked once
+// for each board the fuzzer reaches); and unpacking never yields more than
+// its limit.
+#include "GzipText.h"
 #include "PatternFormats.h"
 
 #include <cstdio>
@@ -65,6 +69,15 @@ void CheckRoundTrip(const PatternPlane &cells)
         Fail("the board's own RLE refused:", result.Message);
     if (std::memcmp(read.Cells, cells, sizeof read.Cells) != 0)
         Fail("the board's own RLE reads back to another board");
+
+    const std::string plaintext = WritePlaintext(cells, "fuzz");
+    GuardedBoard again(Unwritten);
+    const PatternReadResult plain = ReadPattern(plaintext, again.Cells);
+    CheckGuards(again);
+    if (!plain.Accepted)
+        Fail("the board's own plaintext refused:", plain.Message);
+    if (std::memcmp(again.Cells, cells, sizeof again.Cells) != 0)
+        Fail("the board's own plaintext reads back to another board");
 }
 
 // Whether no board with the same 64-bit hash was seen before. WriteRle and
@@ -87,9 +100,23 @@ bool IsNewBoard(const PatternPlane &cells)
 
 } // namespace
 
+// The limit for unpacked texts: small, so that the fuzzer reaches it.
+constexpr std::size_t UnpackedLimit = 64 * 1024;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, size_t size)
 {
-    const std::string_view text(reinterpret_cast<const char *>(bytes), size);
+    std::string_view text(reinterpret_cast<const char *>(bytes), size);
+    GunzipResult unpacked;
+    if (IsGzip(text)) {
+        unpacked = Gunzip(text, UnpackedLimit);
+        if (unpacked.Text.size() > UnpackedLimit)
+            Fail("an unpacked text over the limit");
+        if ((unpacked.Result == GunzipResult::Corrupt) == unpacked.Problem.empty())
+            Fail("a corrupt stream without a problem, or a problem without one");
+        if (unpacked.Result != GunzipResult::Unpacked)
+            return 0;
+        text = unpacked.Text;
+    }
     GuardedBoard board(Unwritten);
     const PatternReadResult result = ReadPattern(text, board.Cells);
     CheckGuards(board);

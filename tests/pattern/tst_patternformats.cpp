@@ -90,7 +90,8 @@ const QByteArray RleItems = " is not an item of a Life pattern in RLE (b or . is
 const QByteArray PlaintextCells = " is not a cell of a plaintext pattern (. dead, O alive).";
 const QByteArray NotAPattern =
     "The text is not a Life pattern: patterns are read as RLE (a header \"x = width, y = height\"), "
-    "plaintext (rows of . and O) or Life 1.06 (\"#Life 1.06\" and one \"x y\" per live cell).";
+    "plaintext (rows of . and O), Life 1.05 (\"#Life 1.05\" and blocks of . and * rows) "
+    "or Life 1.06 (\"#Life 1.06\" and one \"x y\" per live cell).";
 
 } // namespace
 
@@ -243,10 +244,10 @@ void TestPatternFormats::refusedPatterns_data()
     QTest::newRow("a NUL byte") << QByteArray("\0x = 1", 5) << NotAPattern;
     QTest::newRow("RLE without its header") << QByteArray("bo$2bo$3o!")
                                             << QByteArray("The text looks like RLE but has no header line \"x = width, y = height\" before its cells.");
-    QTest::newRow("Life 1.05") << QByteArray("#Life 1.05\n#P -1 -1\n.*.\n")
-                               << QByteArray("The format \"#Life 1.05\" is not read; patterns are read as RLE (a header \"x = width, "
-                                  "y = height\"), plaintext (rows of . and O) or Life 1.06 (\"#Life 1.06\" and one \"x y\" "
-                                  "per live cell).");
+    QTest::newRow("Life 1.07") << QByteArray("#Life 1.07\n0 0\n")
+                               << QByteArray("The format \"#Life 1.07\" is not read; patterns are read as RLE (a header \"x = width, "
+                                  "y = height\"), plaintext (rows of . and O), Life 1.05 (\"#Life 1.05\" and blocks of . and * "
+                                  "rows) or Life 1.06 (\"#Life 1.06\" and one \"x y\" per live cell).");
 
     // Too large
     QTest::newRow("RLE 101 wide") << QByteArray("x = 101, y = 1\n101o!") << "The pattern is 101 x 1" + TooLargeEnd;

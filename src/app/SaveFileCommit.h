@@ -1,0 +1,21 @@
+// Writing a file whole or not at all, through QSaveFile, also when the disk
+// fills up.
+//
+// Qt 6.4's QSaveFile (Debian 12's) keeps what is written in a buffer and
+// flushes it in commit(), but its commit() renames the new file over the old
+// one even when that flush failed (a full disk, a file over the size limit):
+// the old file is then lost for a cut-short one. Qt's later sources take
+// the flush's error into account in commit(). Until the project moves to
+// such a Qt, the buffer is flushed here first and a failure cancels the
+// save; then this room goes and a plain write and commit() do.
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+class QSaveFile;
+
+// Writes text to file (open for writing) and commits it. Returns why it
+// failed, or an empty string; on failure the new file is removed and any
+// old file stays as it was.
+QString WriteAndCommit(QSaveFile &file, std::string_view text);
