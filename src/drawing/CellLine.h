@@ -35,7 +35,8 @@ using CellVisitor = void (*)(CellPosition cell, void *context);
 // both ends included, in order from `from`, that lies on the grid
 // (0 <= x < width, 0 <= y < height); cells off the grid are left out. Equal
 // ends give that one cell; a grid with no cells gives none. Swapping the ends
-// gives the same cells but where the line passes exactly between two.
+// gives the same cells in reverse order, except where the line passes exactly
+// midway between two.
 void VisitLineCells(CellPosition from, CellPosition to, std::int32_t width, std::int32_t height,
                     CellVisitor visit, void *context);
 
