@@ -2055,6 +2055,57 @@ class Drawing(ProgramTest):
         self.assertBoard(letters_of(board_of_cells(self.drawn(path))), message="a drag that leaves the board")
 
 
+@x11_only("device pixels are read and pressed at X window coordinates")
+class DrawingScaled(unittest.TestCase):
+    """At a scale of 2 the board's last device column lies in the second half
+    of its last logical pixel, so Qt hands a press there to the window beside
+    the board, and then the moves and the release too: a drag from there
+    still draws and ends."""
+
+    SCALE = 2
+
+    def test_drag_from_the_last_device_column(self):
+        app = Brevanor(SERVER, EXECUTABLE, env={"QT_SCALE_FACTOR": str(self.SCALE)})
+        self.addCleanup(app.end)
+        scale = self.SCALE
+        first = BOARD_LEFT * scale  # the board's first device pixel, both ways
+        side = BOARD_PIXELS * scale
+        cell_pixels = CELL * scale
+
+        def settled_origin():
+            origin = app.origin()
+            time.sleep(0.2)
+            return origin if app.origin() == origin else None
+
+        self.assertIsNotNone(wait_until(settled_origin), "the window comes to rest")
+
+        def live():
+            left, top = app.origin()
+            data = SERVER.grab(left + first, top + first, side, side)
+            at = lambda x, y: data[(y * side + x) * 4:(y * side + x) * 4 + 3]
+            return {(x, y) for y in range(BOARD_SIZE) for x in range(BOARD_SIZE)
+                    if at(x * cell_pixels + cell_pixels // 2, y * cell_pixels + cell_pixels // 2) != b"\0\0\0"}
+
+        left, top = app.origin()
+        app.click_screen(left + int((DEAD[0] + 0.5) * scale), top + int((DEAD[1] + 0.5) * scale))
+        self.assertTrue(wait_until(lambda: not live()), "Dead")
+        device = lambda cell: (left + first + cell[0] * cell_pixels + cell_pixels // 2,
+                               top + first + cell[1] * cell_pixels + cell_pixels // 2)
+        SERVER.move_pointer(left + first + side - 1, device((99, 50))[1])
+        SERVER.press(1)
+        time.sleep(CLICK_HOLD)
+        SERVER.move_pointer(*device((60, 50)))
+        SERVER.move_pointer(*device((60, 80)))
+        SERVER.release(1)
+        expected = set(line_cells((99, 50), (60, 50)) + line_cells((60, 50), (60, 80)))
+        shown = wait_until(lambda: (lambda cells: cells if cells == expected else None)(live()))
+        self.assertEqual(shown, expected, f"drawn: {sorted(live() ^ expected)} differ")
+        # The release ended the drag: a click further on toggles one cell.
+        time.sleep(0.5)
+        app.click_screen(*device((20, 20)))
+        self.assertTrue(wait_until(lambda: live() == expected | {(20, 20)}), "a click after the drag")
+
+
 # ---------------------------------------------------------------------------
 
 class CountingResult(unittest.TextTestResult):
