@@ -272,8 +272,12 @@ bool BoardWidget::eventFilter(QObject *watched, QEvent *event)
     const QPointF at = PositionInWindow(mouse, QPointF(0, 0));
     const int x = pixelUnder(at.x(), Across);
     const int y = pixelUnder(at.y(), Down);
-    if (x < 0 || x >= BoardPixels || y < 0 || y >= BoardPixels)
+    if (x < 0 || x >= BoardPixels || y < 0 || y >= BoardPixels) {
+        // A button pressed again off the area was released since the area's
+        // press, where the area did not see it.
+        Held.setFlag(mouse->button(), false);
         return false;
+    }
     reportPress(at, mouse);
     return true;
 }

@@ -32,6 +32,12 @@ public:
         send(QEvent::MouseButtonRelease, button, pixel);
     }
 
+    // The button goes up where the window never sees it (a box shown
+    // meanwhile took the release).
+    void releaseElsewhere(Qt::MouseButton button) { Buttons.setFlag(button, false); }
+
+    void forgetButtons() { Buttons = {}; }
+
     // Press, moves through each of pixels, release where the last one is.
     void drag(Qt::MouseButton button, const QList<QPointF> &pixels)
     {
@@ -130,11 +136,10 @@ private slots:
 
     void cleanup()
     {
+        // A drag that a test left under way ends without drawing.
+        DragTo(Qt::NoButton, 0, 0);
+        Mouse.forgetButtons();
         CloseForm1();
-        // Whatever a failed test left held goes up.
-        EndDrag(Qt::LeftButton, -1, -1);
-        EndDrag(Qt::RightButton, -1, -1);
-        EndDrag(Qt::MiddleButton, -1, -1);
     }
 
     void dragDrawsTheStateOfItsFirstCell_data()
@@ -379,6 +384,18 @@ private slots:
         QVERIFY(!IsDragging());
         checkBoard(QStringLiteral("/.O.O///////........O"));
         Mouse.release(Qt::LeftButton, Centre(8, 8));
+    }
+
+    void releaseTheAreaNeverSaw()
+    {
+        // The release went elsewhere; the same button then pressed beside
+        // the board and dragged over it draws nothing.
+        Mouse.press(Qt::LeftButton, Centre(5, 5));
+        Mouse.releaseElsewhere(Qt::LeftButton);
+        const QPointF beside(-8, 250);
+        QVERIFY(Form1->childAt(Form1->PaintBox1->mapTo(Form1, beside.toPoint())) != Form1->PaintBox1);
+        Mouse.drag(Qt::LeftButton, {beside, Centre(20, 50), Centre(30, 60)});
+        checkBoard(QStringLiteral("/////.....O"));
     }
 
     void pressesToggleAsBefore()
