@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "BoardView.h"
+#include "Dragging.h"
 #include "EdgePresses.h"
 #include "Editing.h"
 #include "ExceptionReport.h"
@@ -34,6 +35,11 @@ TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
 {
     setupUi(this);
+    // After the layout's connection of MouseDown, so that a drag starts from
+    // the state its press has given the cell.
+    connect(PaintBox1, &BoardWidget::MouseDown, this, &TForm1::PaintBox1BeginDrag);
+    connect(PaintBox1, &BoardWidget::MouseMove, this, &TForm1::PaintBox1MouseMove);
+    connect(PaintBox1, &BoardWidget::MouseUp, this, &TForm1::PaintBox1MouseUp);
     move(249, 128);
     KeepOnScreen(this);
     AttachBoardView(PaintBox1);
@@ -145,4 +151,19 @@ void TForm1::TrackBar1Change()
 void TForm1::ButtonConvertToBitPatternClick()
 {
     ReportExceptions([this] { ConvertTextToPattern(EditTextEntered->text()); });
+}
+
+void TForm1::PaintBox1BeginDrag(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y)
+{
+    ReportExceptions([&] { BeginDrag(Button, X, Y); });
+}
+
+void TForm1::PaintBox1MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers, int X, int Y)
+{
+    ReportExceptions([&] { DragTo(Buttons, X, Y); });
+}
+
+void TForm1::PaintBox1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y)
+{
+    ReportExceptions([&] { EndDrag(Button, X, Y); });
 }

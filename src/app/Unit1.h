@@ -27,6 +27,11 @@ public slots:
     void ButtonAliveClick();
     void TrackBar1Change();
     void ButtonConvertToBitPatternClick();
+    // A drag over the board: it starts once the press has toggled its cell,
+    // follows the pointer and ends at the button's release.
+    void PaintBox1BeginDrag(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void PaintBox1MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X, int Y);
+    void PaintBox1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
 
 protected:
     void showEvent(QShowEvent *event) override;

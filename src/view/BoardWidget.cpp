@@ -158,14 +158,15 @@ void BoardWidget::paintEvent(QPaintEvent *event)
 
 int BoardWidget::pixelUnder(qreal inWindow, const DeviceAxis &axis) const
 {
-    // Positions far off the area, or not numbers at all (only synthetic
-    // events carry them), stay off it: converting them to int as they are
-    // would be undefined.
+    // Positions farther off than any screen reaches, or not numbers at all
+    // (only synthetic events carry them), stop at that distance: converting
+    // them to int as they are would be undefined.
+    constexpr int FarOff = 1 << 20;
     const qreal logical = inWindow - axis.Origin;
-    if (!(logical > -BoardPixels))
-        return -1;
-    if (!(logical < 2 * BoardPixels))
-        return BoardPixels;
+    if (!(logical > -FarOff))
+        return -FarOff;
+    if (!(logical < FarOff))
+        return FarOff;
     // The window's device pixel under the press. The platform's positions
     // are whole device pixels or a fraction of one, which Qt divides by the
     // screen's ratio. The window's own ratio is rounded to 1/65536 (1.1
@@ -175,9 +176,9 @@ int BoardWidget::pixelUnder(qreal inWindow, const DeviceAxis &axis) const
     const qreal scale = screen() ? screen()->devicePixelRatio() : Ratio;
     const int device = static_cast<int>(std::floor(inWindow * scale + 1e-6)) - axis.First;
     if (device < 0)
-        return -1;
+        return static_cast<int>(std::floor(device / Ratio));
     if (device >= axis.Edge.back())
-        return BoardPixels;
+        return BoardPixels + static_cast<int>((device - axis.Edge.back()) / Ratio);
     const int cell = int(std::upper_bound(axis.Edge.begin(), axis.Edge.end(), device) - axis.Edge.begin()) - 1;
     return cell * CellSize + std::min(CellSize - 1, static_cast<int>((device - axis.Edge[cell]) / Ratio));
 }
@@ -195,8 +196,25 @@ QPointF BoardWidget::PositionInWindow(const QMouseEvent *event, QPointF offset)
 
 void BoardWidget::reportPress(QPointF inWindow, const QMouseEvent *event)
 {
+    Held |= event->button();
     emit MouseDown(event->button(), event->modifiers(), pixelUnder(inWindow.x(), Across),
                    pixelUnder(inWindow.y(), Down));
+}
+
+void BoardWidget::reportPointer(QPointF inWindow, const QMouseEvent *event)
+{
+    const int x = pixelUnder(inWindow.x(), Across);
+    const int y = pixelUnder(inWindow.y(), Down);
+    if (event->type() == QEvent::MouseMove) {
+        // A release that went elsewhere (to a box shown meanwhile) ended a
+        // button's hold as well.
+        Held &= event->buttons();
+        if (Held)
+            emit MouseMove(event->buttons(), event->modifiers(), x, y);
+    } else if (Held.testFlag(event->button())) {
+        Held.setFlag(event->button(), false);
+        emit MouseUp(event->button(), event->modifiers(), x, y);
+    }
 }
 
 void BoardWidget::followDeviceGrid()
@@ -217,11 +235,36 @@ void BoardWidget::mouseDoubleClickEvent(QMouseEvent *event)
     mousePressEvent(event);
 }
 
+void BoardWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    followDeviceGrid();
+    reportPointer(PositionInWindow(event, QPointF(Across.Origin, Down.Origin)), event);
+}
+
+void BoardWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    followDeviceGrid();
+    reportPointer(PositionInWindow(event, QPointF(Across.Origin, Down.Origin)), event);
+}
+
 bool BoardWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-    if (!press || watched != Window || !isVisible())
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    const bool pointer = type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+    if (!(press || pointer) || watched != Window || !isVisible())
         return false;
+    // The moves and releases after a press taken here go where Qt sent that
+    // press, and reach the window last. (After a press on the area itself
+    // the area has them first, and keeps them.)
+    if (pointer) {
+        if (!Held)
+            return false;
+        followDeviceGrid();
+        reportPointer(PositionInWindow(static_cast<QMouseEvent *>(event), QPointF(0, 0)),
+                      static_cast<QMouseEvent *>(event));
+        return true;
+    }
     // A press on the cells drawn on the area's outermost device pixels, that
     // Qt hands to what lies beside the area.
     followDeviceGrid();
@@ -229,8 +272,12 @@ bool BoardWidget::eventFilter(QObject *watched, QEvent *event)
     const QPointF at = PositionInWindow(mouse, QPointF(0, 0));
     const int x = pixelUnder(at.x(), Across);
     const int y = pixelUnder(at.y(), Down);
-    if (x < 0 || x >= BoardPixels || y < 0 || y >= BoardPixels)
+    if (x < 0 || x >= BoardPixels || y < 0 || y >= BoardPixels) {
+        // A button pressed again off the area was released since the area's
+        // press, where the area did not see it.
+        Held.setFlag(mouse->button(), false);
         return false;
+    }
     reportPress(at, mouse);
     return true;
 }

@@ -25,7 +25,12 @@
 // A press toggles the cell drawn on the device pixel under it. Qt hands a
 // press to the widget under the position rounded to whole logical pixels,
 // which may be a neighbour for a press on the area's first or last device
-// pixels: the area takes those from the window too.
+// pixels: the area takes those from the window too, and with them the moves
+// and releases that follow, which Qt sends where it sent the press.
+//
+// After a press, the moves with a button held and each button's release are
+// reported in the same pixels, also off the area: there the pixels go on
+// counting past its edges (-1 just before it, 500 just after), unclamped.
 #pragma once
 
 #include <QImage>
@@ -57,12 +62,19 @@ public:
 signals:
     // A press of any button, the second press of a double click included.
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // A move of the pointer while a button pressed on the area is held;
+    // Buttons are all those held.
+    void MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X, int Y);
+    // The release of a button whose press the area reported.
+    void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
 
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -90,7 +102,8 @@ private:
 
     // The pixel, along one axis, that a press at inWindow (the window's
     // logical coordinates) reports: a pixel of the cell drawn on the device
-    // pixel there; -1 before the board, 500 after it.
+    // pixel there; off the board, the logical pixels counted on from its
+    // edge: -1 the one before it, 500 the one after.
     int pixelUnder(qreal inWindow, const DeviceAxis &axis) const;
 
     // The position of a press in the window's logical coordinates, offset
@@ -98,6 +111,8 @@ private:
     static QPointF PositionInWindow(const QMouseEvent *event, QPointF offset);
 
     void reportPress(QPointF inWindow, const QMouseEvent *event);
+    // A move or a release, after a press that the area reported.
+    void reportPointer(QPointF inWindow, const QMouseEvent *event);
 
     // The board is flushed in tiles of TileCells x TileCells cells: cells
     // changed far apart cost a few small tiles, not the rectangle spanning
@@ -117,5 +132,7 @@ private:
     DeviceAxis Down;
     // The window whose presses the area watches.
     QPointer<QWidget> Window;
+    // The buttons whose presses the area reported and that are still down.
+    Qt::MouseButtons Held;
     bool Painting = false;
 };

@@ -2,7 +2,9 @@
 // logical geometry, and every cell of the board is a sharp single-colour
 // rectangle of device pixels, the colour that was painted, with no blending
 // or seam at its edges. Run once per scale factor.
+#include "BoardPicture.h"
 #include "BoardView.h"
+#include "Dragging.h"
 #include "Editing.h"
 #include "Generations.h"
 #include "TextPattern.h"
@@ -395,6 +397,39 @@ private slots:
                 }
             }
         }
+    }
+
+    void dragDrawsTheCellsDrawnUnderThePointer()
+    {
+        // A press on the board's last device column, which at a scale of 2
+        // and more Qt hands to the window beside the board; then the pointer
+        // jumps to the first device pixel of cell (60, 50), then of (60, 80),
+        // and is released there, each position at a device pixel's corner
+        // as X delivers it. The cells of the path are drawn, and only those.
+        FillBoard(FillDead);
+        const qreal ratio = Form1->screen()->devicePixelRatio();
+        QWindow *window = Form1->windowHandle();
+        const int first = qRound(16 * Ratio); // the board's first device pixel in the window
+        const auto at = [&](int deviceX, int deviceY) { return QPointF(first + deviceX, first + deviceY) / ratio; };
+        const auto send = [&](QPointF position, Qt::MouseButtons buttons, QEvent::Type type) {
+            static int time = 0;
+            time += 1000;
+            qt_handleMouseEvent(window, position, window->mapToGlobal(position), buttons, Qt::LeftButton, type,
+                                Qt::NoModifier, time);
+        };
+        send(at(DeviceEdge(PlaneSize, Ratio) - 1, DeviceEdge(50, Ratio)), Qt::LeftButton, QEvent::MouseButtonPress);
+        QVERIFY(IsDragging());
+        send(at(DeviceEdge(60, Ratio), DeviceEdge(50, Ratio)), Qt::LeftButton, QEvent::MouseMove);
+        send(at(DeviceEdge(60, Ratio), DeviceEdge(80, Ratio)), Qt::LeftButton, QEvent::MouseMove);
+        send(at(DeviceEdge(60, Ratio), DeviceEdge(80, Ratio)), Qt::NoButton, QEvent::MouseButtonRelease);
+        QVERIFY(!IsDragging());
+        QStringList rows(PlaneSize, QString(PlaneSize, u'.'));
+        for (int x = 60; x < PlaneSize; ++x)
+            rows[50][x] = u'O';
+        for (int y = 50; y <= 80; ++y)
+            rows[y][60] = u'O';
+        QCOMPARE(LiveCells(), LiveCellsOf(rows.join(u'/'), QPoint(0, 0)));
+        checkBoard(ColoursOfPlane());
     }
 
     // Runs last: it moves the window to the denser screen, when there is one.

@@ -2166,6 +2166,140 @@ class SmallScaledScreen(unittest.TestCase):
         self.assertEqual(app.exit_code(), 0)
 
 
+def line_cells(start, end):
+    """The cells of the straight line from cell start to cell end (either may
+    lie off the board) that lie on the board: one per step along the longer
+    axis, the cell nearest the exact line, the farther one where it passes
+    midway between two."""
+    (x0, y0), (x1, y1) = start, end
+    dx, dy = x1 - x0, y1 - y0
+    steps = max(abs(dx), abs(dy))
+    cells = []
+    for i in range(steps + 1):
+        along_x = abs(dx) >= abs(dy)
+        across = abs(dy) if along_x else abs(dx)
+        whole, rest = divmod(i * across, steps) if steps else (0, 0)
+        offset = whole + (1 if steps and 2 * rest >= steps else 0)
+        if along_x:
+            x, y = x0 + (i if dx >= 0 else -i), y0 + (offset if dy >= 0 else -offset)
+        else:
+            x, y = x0 + (offset if dx >= 0 else -offset), y0 + (i if dy >= 0 else -i)
+        if 0 <= x < BOARD_SIZE and 0 <= y < BOARD_SIZE:
+            cells.append((x, y))
+    return cells
+
+
+class Drawing(ProgramTest):
+    """Drags over the board drawn as a fast hand draws them: a press, then
+    the pointer jumps a long way at a time, one motion event each, then the
+    release. The cells between two positions are drawn too."""
+
+    def drag(self, pixels, button=1):
+        """Presses button at the first of pixels (board pixels, off the board
+        too), jumps to each of the others, and releases at the last."""
+        app = self.app
+        app.move_to(BOARD_LEFT + pixels[0][0], BOARD_TOP + pixels[0][1])
+        app.server.press(button)
+        time.sleep(CLICK_HOLD)
+        for x, y in pixels[1:]:
+            app.move_to(BOARD_LEFT + x, BOARD_TOP + y)
+        app.server.release(button)
+        time.sleep(CLICK_HOLD)
+
+    @staticmethod
+    def centre(cell):
+        return (cell[0] * CELL + 2, cell[1] * CELL + 2)
+
+    def drawn(self, path):
+        """The cells of the lines along path (cells, off the board too)."""
+        return {cell for start, end in zip(path, path[1:]) for cell in line_cells(start, end)} | \
+            set(line_cells(path[0], path[0]))
+
+    def test_fast_drag_draws_a_line_without_gaps(self):
+        app = self.app
+        app.click(DEAD)
+        self.assertBoard(letters_of(board_of_cells([])), message="Dead")
+        # From a dead cell: live cells, along three long jumps.
+        path = [(10, 10), (80, 37), (31, 95), (3, 60)]
+        self.drag([self.centre(cell) for cell in path])
+        drawn = self.drawn(path)
+        self.assertBoard(letters_of(board_of_cells(drawn)), message="a drag from a dead cell")
+        # From a live cell, with the right button: the cells it crosses
+        # erased, those already dead left so.
+        path = [(80, 37), (80, 5), (5, 80)]
+        self.drag([self.centre(cell) for cell in path], button=3)
+        drawn -= self.drawn(path)
+        self.assertBoard(letters_of(board_of_cells(drawn)), message="a drag from a live cell")
+        self.assertCounter(" 0", "drawing leaves the counter alone")
+        # A click still toggles one cell.
+        app.press_board_pixel(*self.centre((50, 50)))
+        self.assertBoard(letters_of(board_of_cells(drawn | {(50, 50)})), message="a click after the drags")
+
+    def test_drag_off_the_board_and_back(self):
+        app = self.app
+        app.click(DEAD)
+        self.assertBoard(letters_of(board_of_cells([])), message="Dead")
+        # Out past the left edge, out of the window, down, and back in on
+        # another row; then out past the bottom and back: the cells the
+        # path crosses on the board, nothing along the edges between.
+        pixels = [self.centre((40, 30)), (-40, 152), (-40, 402), self.centre((25, 70)), (180, 560),
+                  (330, 560), self.centre((70, 90))]
+        self.drag(pixels)
+        path = [(x // CELL, y // CELL) for x, y in pixels]
+        self.assertBoard(letters_of(board_of_cells(self.drawn(path))), message="a drag that leaves the board")
+
+
+@x11_only("device pixels are read and pressed at X window coordinates")
+class DrawingScaled(unittest.TestCase):
+    """At a scale of 2 the board's last device column lies in the second half
+    of its last logical pixel, so Qt hands a press there to the window beside
+    the board, and then the moves and the release too: a drag from there
+    still draws and ends."""
+
+    SCALE = 2
+
+    def test_drag_from_the_last_device_column(self):
+        app = Brevanor(SERVER, EXECUTABLE, env={"QT_SCALE_FACTOR": str(self.SCALE)})
+        self.addCleanup(app.end)
+        scale = self.SCALE
+        first = BOARD_LEFT * scale  # the board's first device pixel, both ways
+        side = BOARD_PIXELS * scale
+        cell_pixels = CELL * scale
+
+        def settled_origin():
+            origin = app.origin()
+            time.sleep(0.2)
+            return origin if app.origin() == origin else None
+
+        self.assertIsNotNone(wait_until(settled_origin), "the window comes to rest")
+
+        def live():
+            left, top = app.origin()
+            data = SERVER.grab(left + first, top + first, side, side)
+            at = lambda x, y: data[(y * side + x) * 4:(y * side + x) * 4 + 3]
+            return {(x, y) for y in range(BOARD_SIZE) for x in range(BOARD_SIZE)
+                    if at(x * cell_pixels + cell_pixels // 2, y * cell_pixels + cell_pixels // 2) != b"\0\0\0"}
+
+        left, top = app.origin()
+        app.click_screen(left + int((DEAD[0] + 0.5) * scale), top + int((DEAD[1] + 0.5) * scale))
+        self.assertTrue(wait_until(lambda: not live()), "Dead")
+        device = lambda cell: (left + first + cell[0] * cell_pixels + cell_pixels // 2,
+                               top + first + cell[1] * cell_pixels + cell_pixels // 2)
+        SERVER.move_pointer(left + first + side - 1, device((99, 50))[1])
+        SERVER.press(1)
+        time.sleep(CLICK_HOLD)
+        SERVER.move_pointer(*device((60, 50)))
+        SERVER.move_pointer(*device((60, 80)))
+        SERVER.release(1)
+        expected = set(line_cells((99, 50), (60, 50)) + line_cells((60, 50), (60, 80)))
+        shown = wait_until(lambda: (lambda cells: cells if cells == expected else None)(live()))
+        self.assertEqual(shown, expected, f"drawn: {sorted(live() ^ expected)} differ")
+        # The release ended the drag: a click further on toggles one cell.
+        time.sleep(0.5)
+        app.click_screen(*device((20, 20)))
+        self.assertTrue(wait_until(lambda: live() == expected | {(20, 20)}), "a click after the drag")
+
+
 # ---------------------------------------------------------------------------
 
 class OpenAndSave(ProgramTest):
