@@ -45,7 +45,7 @@ private slots:
         QTest::addColumn<QString>("description");
 
         QTest::newRow("board") << "PaintBox1" << QAccessible::Client << "Board"
-                               << "100 by 100 cells; click a cell to toggle it";
+                               << "100 by 100 cells; click a cell to toggle it, drag to draw or erase";
         QTest::newRow("reset group") << "GroupBoxReset" << QAccessible::Grouping << "Reset" << "Lay a new board";
         QTest::newRow("Random") << "ButtonRandom" << QAccessible::Button << "Random"
                                 << "Fill the board at random";
