@@ -2,6 +2,7 @@
 
 #include "ExceptionReport.h"
 #include "GzipText.h"
+#include "History.h"
 #include "PatternLoading.h"
 #include "Unit1.h"
 
@@ -26,7 +27,10 @@ void ShowRefusal(const QString &message)
 
 void LoadOrRefuse(const QByteArray &text)
 {
-    const PatternReadResult result = LoadPattern(std::string_view(text.constData(), std::size_t(text.size())));
+    // A load is a step of the history; a refusal changes nothing, so
+    // leaves none.
+    PatternReadResult result;
+    RecordStep([&] { result = LoadPattern(std::string_view(text.constData(), std::size_t(text.size()))); });
     if (!result.Accepted)
         ShowRefusal(QString::fromStdString(result.Message));
 }

@@ -8,6 +8,8 @@
 #include "FramedCaptionStyle.h"
 #include "Generations.h"
 #include "HelpBox.h"
+#include "History.h"
+#include "HistoryKeys.h"
 #include "KeyboardActions.h"
 #include "PatternFiles.h"
 #include "PatternTransfer.h"
@@ -51,6 +53,7 @@ TForm1::TForm1(QWidget *parent)
     ShowTextAsToolTip(EditIterations);
     AttachPatternTransfer(this);
     AttachPatternFiles(this);
+    AttachHistoryKeys(this);
     CallOnScroll(ClientScroller, this, [this] { FormPaint(); });
     ClickButtonsOnReturn(this);
     ClickOnReturn(EditTextEntered, ButtonConvertToBitPattern);
@@ -91,22 +94,29 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::PaintBox1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
 {
-    ReportExceptions([&] { ToggleCellAt(X, Y); });
+    ReportExceptions([&] {
+        BeginPressStep();
+        ToggleCellAt(X, Y);
+    });
 }
 
 void TForm1::ButtonRunClick()
 {
     ReportExceptions([] {
-        SimulationState.StopRequested = false;
-        RunUntilStopped();
+        RecordRun([] {
+            SimulationState.StopRequested = false;
+            RunUntilStopped();
+        });
     });
 }
 
 void TForm1::ButtonStepClick()
 {
     ReportExceptions([] {
-        SimulationState.StopRequested = true;
-        RunOneGeneration();
+        RecordStep([] {
+            SimulationState.StopRequested = true;
+            RunOneGeneration();
+        });
     });
 }
 
@@ -130,17 +140,17 @@ void TForm1::FormShow()
 
 void TForm1::ButtonRandomClick()
 {
-    ReportExceptions([] { FillBoard(FillRandom); });
+    ReportExceptions([] { RecordStep([] { FillBoard(FillRandom); }); });
 }
 
 void TForm1::ButtonDeadClick()
 {
-    ReportExceptions([] { FillBoard(FillDead); });
+    ReportExceptions([] { RecordStep([] { FillBoard(FillDead); }); });
 }
 
 void TForm1::ButtonAliveClick()
 {
-    ReportExceptions([] { FillBoard(FillAlive); });
+    ReportExceptions([] { RecordStep([] { FillBoard(FillAlive); }); });
 }
 
 void TForm1::TrackBar1Change()
@@ -150,7 +160,7 @@ void TForm1::TrackBar1Change()
 
 void TForm1::ButtonConvertToBitPatternClick()
 {
-    ReportExceptions([this] { ConvertTextToPattern(EditTextEntered->text()); });
+    ReportExceptions([this] { RecordStep([this] { ConvertTextToPattern(EditTextEntered->text()); }); });
 }
 
 void TForm1::PaintBox1BeginDrag(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y)

@@ -1,7 +1,8 @@
 // The main window: the board's drawing area and every control, laid out by
 // Unit1.ui, whose connections bind each control's signal to the handler slot
 // of the same role. The handlers only wire: each calls one or two
-// operations of the engine, the seeding or the generation cycle.
+// operations of the engine, the seeding or the generation cycle, and those
+// that change the board record that as a step of its history.
 #pragma once
 
 #include "ui_Unit1.h"

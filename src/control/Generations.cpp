@@ -93,3 +93,8 @@ bool IsRunning()
 {
     return RunLoopActive;
 }
+
+void ShowCountInCounterBox()
+{
+    ShowGenerationCount();
+}

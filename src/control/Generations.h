@@ -25,3 +25,8 @@ void RunUntilStopped();
 
 // True while a run loop is going.
 bool IsRunning();
+
+// Writes GenerationCount into the counter box as a generation does, on
+// screen with the board's next flush: for whatever else sets the count and
+// shows it, such as an undo.
+void ShowCountInCounterBox();

@@ -2300,6 +2300,140 @@ class DrawingScaled(unittest.TestCase):
         self.assertTrue(wait_until(lambda: live() == expected | {(20, 20)}), "a click after the drag")
 
 
+class UndoRedo(ProgramTest):
+    """Ctrl+Z takes back the last change of the board and Ctrl+Shift+Z or
+    Ctrl+Y makes it again: the board read from the screen and, on X11, the
+    count in the counter box come back as they were. The text box keeps the
+    keys for its own text."""
+
+    def undo(self):
+        SERVER.keys("ctrl+z")
+
+    def redo(self, key="ctrl+shift+z"):
+        SERVER.keys(key)
+
+    def settled_board(self):
+        """The board once it has stopped changing."""
+        last = [None]
+
+        def steady():
+            board, last[0] = last[0], self.app.board()
+            time.sleep(0.2)
+            return board == last[0] and rows_of(board) is not None
+
+        self.assertTrue(wait_until(steady), "the board comes to rest")
+        return last[0]
+
+    def test_undo_and_redo_after_random_and_a_conversion(self):
+        app = self.app
+        app.focus()
+        start = app.board()
+        app.click(STEP)
+        stepped = letters_of(life_step(rows_of(start)))
+        self.assertBoard(stepped, message="Step")
+        app.click(RANDOM)
+        random_board = app.wait_changed_board(stepped)
+        self.assertIsNotNone(random_board, "Random lays a board")
+        self.undo()
+        self.assertBoard(stepped, message="Random undone")
+        self.assertCounter("1", "the count before Random")
+        # The counter box, read-only, leaves the keys to the board.
+        self.redo("ctrl+shift+z")
+        self.assertBoard(random_board, message="Random redone with Ctrl+Shift+Z")
+        self.assertCounter("0", "the count after Random")
+        self.undo()
+        self.assertBoard(stepped, message="Random undone again")
+        self.redo("ctrl+y")
+        self.assertBoard(random_board, message="Random redone with Ctrl+Y")
+
+        app.click(CONVERT)
+        self.assertBoard(text_pattern(DEFAULT_TEXT), message="the conversion")
+        self.undo()
+        self.assertBoard(random_board, message="the conversion undone")
+        self.redo()
+        # Redone as any board is painted whole: in white and black.
+        self.assertBoard(letters_of(rows_of(text_pattern(DEFAULT_TEXT))), message="the conversion redone")
+        self.assertCounter("0")
+        self.undo()
+        self.undo()
+        self.undo()
+        self.assertBoard(start, message="everything undone")
+        self.assertCounter("0")
+        self.undo()
+        time.sleep(0.3)
+        self.assertEqual(app.board(), start, "nothing more to undo")
+
+    def test_undo_after_run_and_stop_and_during_a_run(self):
+        app = self.app
+        # A glider that never meets the oscillator: the board repeats only
+        # after 1,200 generations.
+        start = self.lay_cells(placed(PENTADECATHLON, 60, 20) + placed(GLIDER, 10, 10))
+        app.click(STEP)
+        before_run = life_step(start)
+        self.assertBoard(letters_of(before_run), message="Step")
+        count = self.run_and_stop(before_run, 0.3, counted=1)
+        stopped = letters_of(life_steps(before_run, count - 1))
+        self.undo()
+        self.assertBoard(letters_of(before_run), message="the run undone")
+        self.assertCounter("1", "the count Run started from")
+        self.redo()
+        self.assertBoard(stopped, message="the run redone")
+        self.assertCounter(str(count), "the count the run stopped at")
+
+        # Undo during a run stops it and brings back the board it started from.
+        app.click(RUN)
+        self.assertRunning("the run goes")
+        self.undo()
+        self.assertEqual(self.settled_board(), stopped, "the second run undone")
+        time.sleep(0.3)
+        self.assertEqual(app.board(), stopped, "and stopped")
+        self.assertCounter(str(count))
+        # Redo brings back where it stopped, a generation of the same board.
+        self.redo("ctrl+y")
+        redone = app.wait_changed_board(stopped)
+        self.assertIsNotNone(redone, "the second run redone")
+        if app.reads_texts:
+            generations = app.count()
+            self.assertGreater(generations, count)
+            self.assertEqual(redone, letters_of(life_steps(before_run, generations - 1)))
+        else:
+            self.assertIsNotNone(self.generations_shown(before_run, 1, redone), "a generation of the board")
+
+    @x11_only("the driver pastes through the X clipboard")
+    def test_undo_after_a_paste(self):
+        app = self.app
+        app.click(STEP)
+        app.click(STEP)
+        before = self.settled_board()
+        app.paste(GLIDER_RLE)
+        glider = letters_of(rle_board(GLIDER_RLE))
+        self.assertBoard(glider, message="the glider pasted")
+        self.undo()
+        self.assertBoard(before, message="the paste undone")
+        self.assertCounter("2")
+        self.redo()
+        self.assertBoard(glider, message="the paste redone")
+        self.assertCounter("0")
+
+    def test_the_text_box_keeps_its_keys(self):
+        app = self.app
+        start = app.board()
+        app.click(DEAD)
+        dead = letters_of(board_of_cells([]))
+        self.assertBoard(dead, message="Dead")
+        app.set_text("xy")
+        for key in ("ctrl+z", "ctrl+y", "ctrl+shift+z", "ctrl+z", "ctrl+y"):
+            SERVER.keys(key)
+        time.sleep(0.3)
+        self.assertEqual(app.board(), dead, "keys in the text box leave the board alone")
+        if app.reads_texts:
+            # Ctrl+Z took back the typing; X11 gives the box no Ctrl+Y.
+            self.assertEqual(app.read_text(TEXT_BOX), DEFAULT_TEXT)
+        app.click(STOP)
+        self.undo()
+        self.assertBoard(start, message="Dead undone from elsewhere")
+
+
 # ---------------------------------------------------------------------------
 
 class OpenAndSave(ProgramTest):
