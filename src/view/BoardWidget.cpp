@@ -171,19 +171,16 @@ bool BoardWidget::flushThroughQt(QWidget *along)
     DirtyTiles.fill(0);
     QRegion dirty;
     dirty.setRects(runs.data(), count);
+    // The other control's update waits for the board's repaint, which
+    // paints every update waiting in the window, in the same flush. (A
+    // repaint of the window itself would leave out the opaque controls.)
+    if (along)
+        along->update();
     // A repaint from inside a paint event would recurse: let it follow.
-    if (Painting) {
+    if (Painting)
         update(dirty);
-        if (along)
-            along->update();
-    } else if (along) {
-        // One repaint of the window for both: the other control's own
-        // update would post a request to the event loop, and wake it.
-        const QPoint origin = mapTo(window(), QPoint(0, 0));
-        window()->repaint(dirty.translated(origin) | QRect(along->mapTo(window(), QPoint(0, 0)), along->size()));
-    } else {
+    else
         repaint(dirty);
-    }
     return true;
 }
 

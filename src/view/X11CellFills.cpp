@@ -31,10 +31,13 @@ bool TakesRgbPixels(xcb_connection_t *connection, xcb_visualid_t visual)
 
 std::unique_ptr<X11CellFills> X11CellFills::Create(QWidget *window)
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !window || !window->windowHandle())
+    // The offscreen platform answers for X11 too, with no connection.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
-    xcb_connection_t *connection = x11->connection();
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !window || !window->windowHandle())
+        return nullptr;
     const auto windowId = static_cast<xcb_window_t>(window->windowHandle()->winId());
     // One round trip, once per window.
     xcb_get_window_attributes_reply_t *attributes =
