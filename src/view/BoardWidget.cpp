@@ -85,6 +85,11 @@ X11CellFills *BoardWidget::directFills()
     QWidget *top = window();
     if (top != Window || !top->windowHandle() || !top->windowHandle()->isExposed())
         return nullptr;
+    // A native window made anew (new window flags) has another id.
+    if (Fills && Fills->window() != top->windowHandle()->winId()) {
+        Fills.reset();
+        FillsTried = false;
+    }
     if (!FillsTried) {
         FillsTried = true;
         Fills = X11CellFills::Create(top);

@@ -42,6 +42,8 @@ public:
     void send();
     // Sends xcb's output buffer to the server now.
     void flush();
+    // The native window the fills go into.
+    quintptr window() const { return Window; }
 
 private:
     X11CellFills() = default;
