@@ -6,9 +6,12 @@
 # second next to the engine's share of each cycle (the engine's mean ns per
 # generation from brevanor_bench over the same generations) and the time of a
 # whole-board paint, and checks that the board after the run is the one the
-# engine alone computes.
+# engine alone computes. With BREVANOR_SYSCALLS=1 it then runs the cycle twice
+# more under `strace -c -f`, for SECONDS and for none (start-up, one
+# generation and the whole-board paints), and prints the system calls per
+# generation of the difference, by call.
 #
-#   [BREVANOR_PLATFORM=xcb|wayland] [QT_SCALE_FACTOR=F] scripts/measure-cycle.sh [BUILD_DIR [SECONDS [BOARD_FILE]]]
+#   [BREVANOR_PLATFORM=xcb|wayland] [QT_SCALE_FACTOR=F] [BREVANOR_SYSCALLS=1] scripts/measure-cycle.sh [BUILD_DIR [SECONDS [BOARD_FILE]]]
 set -euo pipefail
 platform=${BREVANOR_PLATFORM:-xcb}
 scale=${QT_SCALE_FACTOR:-1}
@@ -82,4 +85,28 @@ awk -v g="$generations" -v r="$rate" -v e="$engine_ns" -v same="$same" -v p="$pr
     printf "whole board:   %d us per paint of a whole random board\n", w
     printf "final board:   %s\n", same
 }'
-[ "$same" = "the same as the engine's alone" ]
+[ "$same" = "the same as the engine's alone" ] || exit 1
+
+if [ "${BREVANOR_SYSCALLS:-0}" = 1 ]; then
+    # strace slows the program several times over: the calls it counts, not
+    # the rate, are the figure.
+    count_calls() {
+        env -u DISPLAY -u WAYLAND_DISPLAY "${run_env[@]}" QT_SCALE_FACTOR="$scale" \
+            strace -c -f -o "$work/strace-$1.txt" "$cycle" --seconds "$1" $board >"$work/cycle-$1.txt"
+    }
+    count_calls "$seconds"
+    count_calls 0
+    awk -v long="$work/strace-$seconds.txt" -v short="$work/strace-0.txt" \
+        -v gl="$(awk '$1 == "generations" { print $2 }' "$work/cycle-$seconds.txt")" \
+        -v gs="$(awk '$1 == "generations" { print $2 }' "$work/cycle-0.txt")" '
+        # strace -c lines: % time, seconds, usecs/call, calls, [errors,] syscall
+        FNR == 1 { file++ }
+        $1 ~ /^[0-9.]+$/ && NF >= 5 { calls[file, $NF] += $4; names[$NF] = 1 }
+        END {
+            g = gl - gs
+            for (n in names) { d = calls[1, n] - calls[2, n]; if (n != "total") { per[n] = d / g; total += d } }
+            printf "syscalls:      %.1f per generation (strace -c -f, %d generations)", total / g, g
+            for (n in per) if (per[n] >= 0.05) printf ", %s %.2f", n, per[n]
+            printf "\n"
+        }' "$work/strace-$seconds.txt" "$work/strace-0.txt"
+fi

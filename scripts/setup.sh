@@ -12,6 +12,8 @@ packages=(
     libbenchmark-dev valgrind
     # Qt's X11 platform plugin; the layout's font, or one with its metrics
     qt6-qpa-plugins fonts-liberation
+    # cells filled straight into an X window
+    libxcb1-dev pkg-config
     # tests in a real X window
     xvfb xauth openbox xdotool x11-utils wmctrl imagemagick python3 python3-xlib
     # the same tests under a Wayland compositor, and Qt's Wayland platform

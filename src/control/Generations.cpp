@@ -21,10 +21,18 @@ void ShowGenerationCount()
 {
     if (!CounterBox)
         return;
-    CounterBox->setText(QString::number(SimulationState.GenerationCount));
-    // setText leaves the cursor at the end, and a line edit scrolls to show
-    // its cursor: a count wider than the box would lose its first digits.
-    CounterBox->setCursorPosition(0);
+    {
+        // The box is repainted with the board below; its own update would
+        // post a request to the event loop and wake it, every generation.
+        const bool held = CounterBox->testAttribute(Qt::WA_UpdatesDisabled);
+        CounterBox->setAttribute(Qt::WA_UpdatesDisabled, true);
+        const auto release = qScopeGuard([held] { CounterBox->setAttribute(Qt::WA_UpdatesDisabled, held); });
+        CounterBox->setText(QString::number(SimulationState.GenerationCount));
+        // setText leaves the cursor at the end, and a line edit scrolls to
+        // show its cursor: a count wider than the box would lose its first
+        // digits.
+        CounterBox->setCursorPosition(0);
+    }
     // A line edit paints at the next event pass, after the pause; keep the
     // count on screen together with the board it counts.
     PaintAlongWithBoard(CounterBox);

@@ -30,12 +30,12 @@ PaintBatch::~PaintBatch()
 {
     if (--OpenBatches > 0)
         return;
-    const bool flushed = Surface && Surface->flush();
-    // The board's flush painted the update waiting in the other control;
-    // without one, that control goes on screen by itself.
-    if (AlongWidget && !flushed)
-        AlongWidget->repaint();
+    QWidget *along = AlongWidget;
     AlongWidget = nullptr;
+    if (Surface)
+        Surface->flush(along);
+    else if (along)
+        along->repaint();
 }
 
 void PaintAlongWithBoard(QWidget *widget)
@@ -44,7 +44,6 @@ void PaintAlongWithBoard(QWidget *widget)
         widget->repaint();
         return;
     }
-    widget->update();
     AlongWidget = widget;
 }
 
@@ -60,6 +59,10 @@ void PaintCell(int x, int y, QRgb colour)
 void PaintWholeBoard()
 {
     const PaintBatch batch;
+    // Through Qt, so that its copy of the window is whole again after the
+    // cells filled into the window alone.
+    if (Surface)
+        Surface->fillingWholeBoard();
     for (int x = 0; x < PlaneSize; ++x)
         for (int y = 0; y < PlaneSize; ++y)
             PaintCell(x, y, ColourOf(CurrentPlane[x][y]));

@@ -37,7 +37,8 @@ void PaintChangedCells();
 // Repaints widget, another control of the window, in the same flush as the
 // board's cells: at once outside a PaintBatch, and inside one when the
 // outermost batch ends. So a generation's cells and its count reach the
-// screen together, in one flush.
+// screen together, in one flush. Marks nothing dirty in the meantime: a
+// change to widget made with its updates held off shows with this paint.
 void PaintAlongWithBoard(QWidget *widget);
 
 // While one exists, painted cells wait and go on screen together when the

@@ -1,12 +1,14 @@
 #include "BoardWidget.h"
 
 #include "BoardView.h"
+#include "X11CellFills.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -17,7 +19,10 @@ BoardWidget::BoardWidget(QWidget *parent)
     // The image covers every pixel, so nothing behind it needs painting.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(BoardPixels, BoardPixels);
+    PendingCells.reserve(Pending.size());
 }
+
+BoardWidget::~BoardWidget() = default;
 
 BoardWidget::DeviceAxis BoardWidget::AxisAt(int origin, qreal ratio)
 {
@@ -64,9 +69,79 @@ void BoardWidget::fillCell(int x, int y, QRgb colour)
         for (int column = 0; column < width; ++column)
             line[column] = colour;
     DirtyTiles[y / TileCells] |= std::uint64_t(1) << (x / TileCells);
+    const int cell = x * 100 + y;
+    if (!WholeBoard && !Pending[cell]) {
+        Pending[cell] = true;
+        PendingCells.push_back(cell);
+    }
 }
 
-bool BoardWidget::flush()
+X11CellFills *BoardWidget::directFills()
+{
+    // Inside a paint event the backing store is being painted: the cells
+    // go there.
+    if (Painting || VisibleDevice.isNull())
+        return nullptr;
+    QWidget *top = window();
+    if (top != Window || !top->windowHandle() || !top->windowHandle()->isExposed())
+        return nullptr;
+    // A native window made anew (new window flags) has another id.
+    if (Fills && Fills->window() != top->windowHandle()->winId()) {
+        Fills.reset();
+        FillsTried = false;
+    }
+    if (!FillsTried) {
+        FillsTried = true;
+        Fills = X11CellFills::Create(top);
+    }
+    return Fills.get();
+}
+
+void BoardWidget::sendDirectFills(X11CellFills &fills)
+{
+    fills.setClip(VisibleDevice);
+    for (const int cell : PendingCells) {
+        const int x = cell / 100;
+        const int y = cell % 100;
+        Pending[cell] = false;
+        const int left = Across.Edge[x];
+        const int top = Down.Edge[y];
+        // The cell's last colour, as the image holds it.
+        const QRgb colour = reinterpret_cast<const QRgb *>(Image.constScanLine(top))[left];
+        fills.add(QRect(Across.First + left, Down.First + top, Across.Edge[x + 1] - left, Down.Edge[y + 1] - top),
+                  colour);
+    }
+    PendingCells.clear();
+    fills.send();
+}
+
+bool BoardWidget::flush(QWidget *along)
+{
+    if (along && along->window() != window()) {
+        along->repaint();
+        along = nullptr;
+    }
+    if (X11CellFills *fills = WholeBoard ? nullptr : directFills()) {
+        // The cells as rectangles into the window, then the other control
+        // through Qt, whose flush sends both to the server, in this order.
+        const bool cells = !PendingCells.empty();
+        if (!cells && !along)
+            return false;
+        DirtyTiles.fill(0);
+        sendDirectFills(*fills);
+        if (along)
+            along->repaint();
+        fills->flush();
+        return true;
+    }
+    WholeBoard = false;
+    for (const int cell : PendingCells)
+        Pending[cell] = false;
+    PendingCells.clear();
+    return flushThroughQt(along);
+}
+
+bool BoardWidget::flushThroughQt(QWidget *along)
 {
     // The dirty tiles as a region in Qt's banded form: runs of tiles across,
     // and rows of tiles with the same runs merged into one band.
@@ -92,11 +167,20 @@ bool BoardWidget::flush()
         }
         row = bandEnd;
     }
-    if (count == 0)
-        return false;
+    if (count == 0) {
+        if (!along)
+            return false;
+        along->repaint();
+        return true;
+    }
     DirtyTiles.fill(0);
     QRegion dirty;
     dirty.setRects(runs.data(), count);
+    // The other control's update waits for the board's repaint, which
+    // paints every update waiting in the window, in the same flush. (A
+    // repaint of the window itself would leave out the opaque controls.)
+    if (along)
+        along->update();
     // A repaint from inside a paint event would recurse: let it follow.
     if (Painting)
         update(dirty);
@@ -122,6 +206,8 @@ bool BoardWidget::event(QEvent *event)
             Window->removeEventFilter(this);
         Window = window();
         Window->installEventFilter(this);
+        Fills.reset();
+        FillsTried = false;
     }
     return QWidget::event(event);
 }
@@ -134,6 +220,14 @@ void BoardWidget::paintEvent(QPaintEvent *event)
         const QScopedValueRollback painting(Painting, true);
         PaintWholeBoard();
     }
+    // Direct fills stay within what the window shows of the area, which
+    // only changes with a paint of the area (a scroll, a resize).
+    const QRect visible = visibleRegion().boundingRect();
+    VisibleDevice = visible.isEmpty()
+        ? QRect(0, 0, 0, 0)
+        : QRect(QPoint(qRound((Across.Origin + visible.left()) * Ratio), qRound((Down.Origin + visible.top()) * Ratio)),
+                QPoint(qRound((Across.Origin + visible.left() + visible.width()) * Ratio) - 1,
+                       qRound((Down.Origin + visible.top() + visible.height()) * Ratio) - 1));
     QPainter painter(this);
     // Image pixel (0, 0) goes on the whole device pixel of cell 0, whatever
     // the painter's device: the window, or the picture of a grab.

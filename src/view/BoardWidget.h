@@ -39,6 +39,10 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+class X11CellFills;
 
 class BoardWidget : public QWidget
 {
@@ -46,16 +50,25 @@ class BoardWidget : public QWidget
 
 public:
     explicit BoardWidget(QWidget *parent = nullptr);
+    ~BoardWidget() override;
 
     // Fills the device pixels of cell (x, y), 0 <= x, y < 100, in the image;
     // shown at the next flush().
     void fillCell(int x, int y, QRgb colour);
 
-    // Puts every cell filled since the last flush on screen now, painting
-    // only the tiles of 2 x 2 cells that hold them and handling no other
-    // event. Returns whether it repainted: a repaint also paints, in the same
-    // flush, every update waiting elsewhere in the window.
-    bool flush();
+    // The cells filled until the next flush() are the whole board: they go
+    // on screen through Qt's backing store, which they bring up to date.
+    void fillingWholeBoard() { WholeBoard = true; }
+
+    // Puts every cell filled since the last flush on screen now, handling no
+    // other event, and with it widget along (another control of the same
+    // window, or null) repainted in the same flush. On an X server the
+    // changed cells of a flush that is not a whole board's are filled
+    // straight into the window, as rectangles; elsewhere only the tiles of
+    // 2 x 2 cells that hold them are painted. Returns whether it flushed
+    // anything: a repaint through Qt also paints every update waiting
+    // elsewhere in the window.
+    bool flush(QWidget *along = nullptr);
 
     const QImage &image() const { return Image; }
 
@@ -114,6 +127,14 @@ private:
     // A move or a release, after a press that the area reported.
     void reportPointer(QPointF inWindow, const QMouseEvent *event);
 
+    // The window's fills if cells can go straight into it now: on an X
+    // server, with the window exposed.
+    X11CellFills *directFills();
+    // The cells filled since the last flush, as rectangles into the window.
+    void sendDirectFills(X11CellFills &fills);
+    // Puts the dirty tiles, and along, on screen through Qt.
+    bool flushThroughQt(QWidget *along);
+
     // The board is flushed in tiles of TileCells x TileCells cells: cells
     // changed far apart cost a few small tiles, not the rectangle spanning
     // them, which the window system would copy whole. Smaller tiles send
@@ -135,4 +156,14 @@ private:
     // The buttons whose presses the area reported and that are still down.
     Qt::MouseButtons Held;
     bool Painting = false;
+
+    // The cells filled since the last flush, once each, for direct fills.
+    std::array<bool, 100 * 100> Pending{};
+    std::vector<int> PendingCells;
+    bool WholeBoard = false;
+    // The area's part of the window that is not covered or scrolled away,
+    // in the window's device pixels, as of the last paint.
+    QRect VisibleDevice;
+    std::unique_ptr<X11CellFills> Fills;
+    bool FillsTried = false;
 };
