@@ -10,6 +10,8 @@ packages=(
     zlib1g-dev
     # engine benchmark, and the instruction counts of the README's figures
     libbenchmark-dev valgrind
+    # the system calls per generation that measure-cycle.sh counts
+    strace
     # Qt's X11 platform plugin; the layout's font, or one with its metrics
     qt6-qpa-plugins fonts-liberation
     # cells filled straight into an X window

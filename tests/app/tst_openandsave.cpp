@@ -7,6 +7,7 @@
 #include "BoardPicture.h"
 #include "FormDriver.h"
 #include "Generations.h"
+#include "GzipOf.h"
 #include "PatternFiles.h"
 #include "PatternLoading.h"
 #include "PatternTransfer.h"
@@ -21,7 +22,6 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <zlib.h>
 
 namespace {
 
@@ -82,18 +82,6 @@ private:
     QTimer Poll;
 };
 
-void ActivateForm1()
-{
-    Form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-}
-
-void PressKey(Qt::Key key)
-{
-    QWidget *target = QApplication::focusWidget();
-    QTest::keyClick(target ? target : Form1, key, Qt::ControlModifier);
-}
-
 // The key, and the window active again once its dialog has closed, as a
 // window system makes it (the offscreen platform does not).
 void PressOpen()
@@ -124,22 +112,6 @@ PlaneCopy GliderBoard()
     return glider;
 }
 
-QByteArray Gzip(const QByteArray &text)
-{
-    z_stream stream{};
-    if (deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-        qFatal("deflateInit2 failed");
-    QByteArray compressed(int(deflateBound(&stream, uLong(text.size()))), '\0');
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.constData()));
-    stream.avail_in = uInt(text.size());
-    stream.next_out = reinterpret_cast<Bytef *>(compressed.data());
-    stream.avail_out = uInt(compressed.size());
-    if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
-        qFatal("deflate failed");
-    compressed.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return compressed;
-}
 
 bool WriteFile(const QString &path, const QByteArray &content)
 {
@@ -264,9 +236,9 @@ private slots:
         QTest::newRow("plaintext") << "glider.cells" << QByteArray("!Name: Glider\n.O.\n..O\nOOO\n");
         QTest::newRow("Life 1.05") << "glider.lif" << QByteArray("#Life 1.05\n#D Glider\n#N\n#P -1 -1\n.*.\n..*\n***\n");
         QTest::newRow("Life 1.06") << "glider.life" << QByteArray("#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n");
-        QTest::newRow("gzip-compressed RLE") << "glider.rle.gz" << Gzip(GliderRle);
+        QTest::newRow("gzip-compressed RLE") << "glider.rle.gz" << GzipOf(GliderRle);
         QTest::newRow("gzip-compressed Life 1.05, named as plain text")
-            << "glider.txt" << Gzip("#Life 1.05\n#P 5 5\n.*.\n..*\n***\n");
+            << "glider.txt" << GzipOf("#Life 1.05\n#P 5 5\n.*.\n..*\n***\n");
     }
 
     void opens()
@@ -300,14 +272,14 @@ private slots:
         QTest::newRow("over 1 MiB") << QByteArray("!" + QByteArray(MaxPatternFileBytes, 'c') + "\nO\n")
                                     << QStringLiteral("a pattern file may hold at most 1 MiB");
         QTest::newRow("over 1 MiB once unpacked")
-            << Gzip("!" + QByteArray(MaxPatternFileBytes, 'c') + "\nO\n")
+            << GzipOf("!" + QByteArray(MaxPatternFileBytes, 'c') + "\nO\n")
             << QStringLiteral("unpacks to more than 1 MiB; a pattern file may hold at most 1 MiB (1,048,576 bytes) once unpacked.");
-        QTest::newRow("gzip cut short") << Gzip(GliderRle).chopped(6) << QStringLiteral("is cut short: it ends before its compressed data does.");
-        QByteArray corrupt = Gzip(GliderRle);
+        QTest::newRow("gzip cut short") << GzipOf(GliderRle).chopped(6) << QStringLiteral("is cut short: it ends before its compressed data does.");
+        QByteArray corrupt = GzipOf(GliderRle);
         corrupt[10] = char(0xFF);
         QTest::newRow("corrupt gzip") << corrupt
                                       << QStringLiteral("starts as a gzip-compressed file but cannot be unpacked: invalid block type.");
-        QTest::newRow("gzip of a text that is not a pattern") << Gzip("hello\n") << QStringLiteral("The text is not a Life pattern");
+        QTest::newRow("gzip of a text that is not a pattern") << GzipOf("hello\n") << QStringLiteral("The text is not a Life pattern");
     }
 
     void openRefusals()

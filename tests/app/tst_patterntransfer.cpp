@@ -136,19 +136,6 @@ protected:
     }
 };
 
-void ActivateForm1()
-{
-    Form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-}
-
-// A user's key press where the focus is now (on the window when nothing has it).
-void PressKey(Qt::Key key)
-{
-    QWidget *target = QApplication::focusWidget();
-    QTest::keyClick(target ? target : Form1, key, Qt::ControlModifier);
-}
-
 // The window's own coordinates of a point of the drawing area.
 QPoint OnBoard(QPoint point = QPoint(250, 250))
 {

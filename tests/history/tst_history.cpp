@@ -43,20 +43,6 @@ void VerifyShows(const Recorded &recorded, const QString &when)
     QVERIFY2(wrong.isEmpty(), qPrintable(when + QStringLiteral(": ") + wrong));
 }
 
-void ActivateForm1()
-{
-    Form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-}
-
-// A key with modifiers where the keyboard focus is (on the window when no
-// control has it).
-void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    QWidget *target = QApplication::focusWidget();
-    QTest::keyClick(target ? target : Form1, key, modifiers);
-}
-
 void PressUndo()
 {
     PressKey(Qt::Key_Z, Qt::ControlModifier);

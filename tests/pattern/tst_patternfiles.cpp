@@ -3,89 +3,22 @@
 // plaintext and read back, and gzip-compressed texts unpacked, broken, cut
 // short and too large.
 //
-// Expected boards are small pictures as in tst_patternformats: rows
-// separated by '/', 'O' alive and '.' dead, the picture's area laid centred.
+// Expected boards are small pictures (PatternBoards.h).
+#include "GzipOf.h"
 #include "GzipText.h"
+#include "PatternBoards.h"
 #include "PatternFormats.h"
 #include "QtWarnings.h"
 
 #include <QtTest>
 #include <cstring>
 #include <random>
-#include <zlib.h>
 
 namespace {
-
-struct Board {
-    PatternPlane Cells;
-};
-
-Board BoardOf(const QString &picture)
-{
-    Board board{};
-    const QStringList rows = picture.isEmpty() ? QStringList() : picture.split(u'/');
-    qsizetype width = 0;
-    for (const QString &row : rows)
-        width = std::max(width, row.size());
-    const int left = (PatternBoardSize - int(width)) / 2;
-    const int top = (PatternBoardSize - int(rows.size())) / 2;
-    for (int y = 0; y < rows.size(); ++y)
-        for (int x = 0; x < rows[y].size(); ++x)
-            board.Cells[left + x][top + y] = rows[y][x] == u'O';
-    return board;
-}
-
-QString CellsOf(const PatternPlane &cells)
-{
-    QStringList listed;
-    for (int x = 0; x < PatternBoardSize; ++x)
-        for (int y = 0; y < PatternBoardSize; ++y)
-            if (cells[x][y] == 1)
-                listed << QStringLiteral("(%1,%2)").arg(x).arg(y);
-            else if (cells[x][y] != 0)
-                listed << QStringLiteral("(%1,%2)=%3").arg(x).arg(y).arg(cells[x][y]);
-    return listed.join(u' ');
-}
-
-Board RandomBoard(unsigned seed, int density)
-{
-    std::mt19937 generator(seed);
-    std::uniform_int_distribution<int> percent(0, 99);
-    Board board{};
-    for (auto &column : board.Cells)
-        for (auto &cell : column)
-            cell = percent(generator) < density;
-    return board;
-}
-
-Board FilledBoard(std::uint8_t value)
-{
-    Board board;
-    std::memset(board.Cells, value, sizeof board.Cells);
-    return board;
-}
 
 PatternReadResult Read(const QByteArray &text, PatternPlane &cells)
 {
     return ReadPattern(std::string_view(text.constData(), std::size_t(text.size())), cells);
-}
-
-// text compressed as the gzip tool does, with zlib's own writer.
-QByteArray GzipOf(const QByteArray &text)
-{
-    z_stream stream{};
-    if (deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-        qFatal("deflateInit2 failed");
-    QByteArray compressed(int(deflateBound(&stream, uLong(text.size()))), '\0');
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.constData()));
-    stream.avail_in = uInt(text.size());
-    stream.next_out = reinterpret_cast<Bytef *>(compressed.data());
-    stream.avail_out = uInt(compressed.size());
-    if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
-        qFatal("deflate failed");
-    compressed.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return compressed;
 }
 
 const QByteArray TooLargeEnd = " cells, larger than the board of 100 x 100 cells.";

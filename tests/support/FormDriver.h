@@ -8,6 +8,7 @@
 #include "QtWarnings.h"
 #include "Unit1.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -82,6 +83,21 @@ inline void CloseForm1()
 {
     delete Form1;
     Form1 = nullptr;
+}
+
+// Makes the main window the active one, as a user's click on it does.
+inline void ActivateForm1()
+{
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+}
+
+// A user's key press where the focus is now (on the window when nothing has
+// it), with Ctrl unless other modifiers are given.
+inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+{
+    QWidget *target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : Form1, key, modifiers);
 }
 
 // What the drawing area shows now.
