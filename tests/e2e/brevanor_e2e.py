@@ -83,6 +83,10 @@ ALIVE_LETTERS = "WL"
 SCREEN = (2560, 1728)  # pixels of the test server's screen, room for the window at scale 2.5
 TIMEOUT = 10.0  # seconds for anything the program should do at once
 CLICK_HOLD = 0.02  # seconds a button is held, and left before the next input
+# Seconds between the motion events of a drag: each reaches the program on
+# its own, as a hand's do, instead of Qt folding motions that queued up
+# behind each other into the last one.
+MOTION_GAP = 0.1
 
 # ---------------------------------------------------------------------------
 # Independent Life reference. A board is a tuple of 100 rows, each an int
@@ -2203,6 +2207,7 @@ class Drawing(ProgramTest):
         time.sleep(CLICK_HOLD)
         for x, y in pixels[1:]:
             app.move_to(BOARD_LEFT + x, BOARD_TOP + y)
+            time.sleep(MOTION_GAP)
         app.server.release(button)
         time.sleep(CLICK_HOLD)
 
@@ -2289,7 +2294,9 @@ class DrawingScaled(unittest.TestCase):
         SERVER.press(1)
         time.sleep(CLICK_HOLD)
         SERVER.move_pointer(*device((60, 50)))
+        time.sleep(MOTION_GAP)
         SERVER.move_pointer(*device((60, 80)))
+        time.sleep(MOTION_GAP)
         SERVER.release(1)
         expected = set(line_cells((99, 50), (60, 50)) + line_cells((60, 50), (60, 80)))
         shown = wait_until(lambda: (lambda cells: cells if cells == expected else None)(live()))
