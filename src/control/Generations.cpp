@@ -17,27 +17,6 @@ namespace {
 QLineEdit *CounterBox = nullptr;
 bool RunLoopActive = false;
 
-void ShowGenerationCount()
-{
-    if (!CounterBox)
-        return;
-    {
-        // The box is repainted with the board below; its own update would
-        // post a request to the event loop and wake it, every generation.
-        const bool held = CounterBox->testAttribute(Qt::WA_UpdatesDisabled);
-        CounterBox->setAttribute(Qt::WA_UpdatesDisabled, true);
-        const auto release = qScopeGuard([held] { CounterBox->setAttribute(Qt::WA_UpdatesDisabled, held); });
-        CounterBox->setText(QString::number(SimulationState.GenerationCount));
-        // setText leaves the cursor at the end, and a line edit scrolls to
-        // show its cursor: a count wider than the box would lose its first
-        // digits.
-        CounterBox->setCursorPosition(0);
-    }
-    // A line edit paints at the next event pass, after the pause; keep the
-    // count on screen together with the board it counts.
-    PaintAlongWithBoard(CounterBox);
-}
-
 void PauseAfterGeneration()
 {
     // Qt's Wayland client keeps its requests, the generation's commit
@@ -80,7 +59,7 @@ void RunOneGeneration()
         ComputeNextGeneration();
         PaintChangedCells();
         CommitGeneration();
-        ShowGenerationCount();
+        ShowCountInCounterBox();
     }
     PauseAfterGeneration();
 }
@@ -104,5 +83,21 @@ bool IsRunning()
 
 void ShowCountInCounterBox()
 {
-    ShowGenerationCount();
+    if (!CounterBox)
+        return;
+    {
+        // The box is repainted with the board below; its own update would
+        // post a request to the event loop and wake it, every generation.
+        const bool held = CounterBox->testAttribute(Qt::WA_UpdatesDisabled);
+        CounterBox->setAttribute(Qt::WA_UpdatesDisabled, true);
+        const auto release = qScopeGuard([held] { CounterBox->setAttribute(Qt::WA_UpdatesDisabled, held); });
+        CounterBox->setText(QString::number(SimulationState.GenerationCount));
+        // setText leaves the cursor at the end, and a line edit scrolls to
+        // show its cursor: a count wider than the box would lose its first
+        // digits.
+        CounterBox->setCursorPosition(0);
+    }
+    // A line edit paints at the next event pass, after the pause; keep the
+    // count on screen together with the board it counts.
+    PaintAlongWithBoard(CounterBox);
 }

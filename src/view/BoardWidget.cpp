@@ -337,8 +337,8 @@ void BoardWidget::mouseMoveEvent(QMouseEvent *event)
 
 void BoardWidget::mouseReleaseEvent(QMouseEvent *event)
 {
-    followDeviceGrid();
-    reportPointer(PositionInWindow(event, QPointF(Across.Origin, Down.Origin)), event);
+    // A release goes the way of a move: reportPointer tells them apart.
+    mouseMoveEvent(event);
 }
 
 bool BoardWidget::eventFilter(QObject *watched, QEvent *event)
