@@ -755,7 +755,10 @@ class Brevanor:
         result = []
         for window in self._own_windows():
             if window.id != self.window.id:
-                name = window.get_full_property(self.server.atom("_NET_WM_NAME"), self.server.atom("UTF8_STRING"))
+                try:
+                    name = window.get_full_property(self.server.atom("_NET_WM_NAME"), self.server.atom("UTF8_STRING"))
+                except xerror.XError:
+                    continue  # closed since it was listed
                 result.append((window, name.value.decode() if name else None))
         return result
 
