@@ -2,6 +2,7 @@
 
 #include "ApplicationIdentity.h"
 #include "ExceptionReport.h"
+#include "ExitDeadline.h"
 #include "StartFailure.h"
 #include "Unit1.h"
 
@@ -41,5 +42,11 @@ int RunBrevanor(char *programName, const std::function<void()> &afterShow)
     });
     delete Form1;
     Form1 = nullptr;
+    {
+        // Ending takes milliseconds; this only ends a deadlock in Qt's own
+        // clean-up, long after any sane ending.
+        const ExitDeadline deadline(std::chrono::seconds(3), 0);
+        application.reset();
+    }
     return 0;
 }
