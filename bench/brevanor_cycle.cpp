@@ -1,12 +1,14 @@
 // The visible generation cycle, timed: the real main window in a real window
-// system, Run clicked at a 0 ms pause, Stop clicked after a few seconds.
+// system, Run clicked at a 0 ms pause (or --pause MS, the slider's), Stop
+// clicked after a few seconds.
 //
-//   brevanor_cycle [--seconds S] [--board-out FILE] [BOARD_FILE]
+//   brevanor_cycle [--seconds S] [--pause MS] [--board-out FILE] [BOARD_FILE]
 //
-// Starts from BOARD_FILE (see BoardFile.h) or else the seeded soup, prints
-// the generations computed, the seconds they took and their rate, and with
-// --board-out writes the final board in the file form. Then prints the time
-// of a whole-board paint. Run it under an X server (QT_QPA_PLATFORM=xcb) or
+// Prints the time from the program's start until its window is shown and
+// painted. Starts from BOARD_FILE (see BoardFile.h) or else the seeded soup,
+// prints the generations computed, the seconds they took and their rate,
+// and the processor time they took, and with --board-out writes the final
+// board in the file form. Then prints the time of a whole-board paint. Run it under an X server (QT_QPA_PLATFORM=xcb) or
 // a Wayland compositor (QT_QPA_PLATFORM=wayland): scripts/measure-cycle.sh
 // does.
 #include "BoardFile.h"
@@ -26,18 +28,23 @@
 
 int main(int argc, char **argv)
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     double seconds = 5;
+    int pauseMs = 0;
     const char *boardOut = nullptr;
     const char *boardIn = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "--pause") == 0 && i + 1 < argc) {
+            pauseMs = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--board-out") == 0 && i + 1 < argc) {
             boardOut = argv[++i];
         } else if (!boardIn && argv[i][0] != '-') {
             boardIn = argv[i];
         } else {
-            std::fprintf(stderr, "usage: brevanor_cycle [--seconds S] [--board-out FILE] [BOARD_FILE]\n");
+            std::fprintf(stderr, "usage: brevanor_cycle [--seconds S] [--pause MS] [--board-out FILE] [BOARD_FILE]\n");
             return 2;
         }
     }
@@ -62,6 +69,8 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
+    std::printf("window-up-ms %.1f\n", sinceStart.nsecsElapsed() / 1e6);
+    Form1->TrackBar1->setValue(pauseMs);
 
     // The start board, as a reset lays it.
     if (boardIn)

@@ -2,7 +2,9 @@
 # Measures the visible generation cycle: the real main window under Xvfb, Run
 # at a 0 ms pause for a few seconds, then Stop. With BREVANOR_PLATFORM=wayland
 # the window is a Wayland client of weston (its X11 backend, in the Xvfb)
-# instead, and QT_SCALE_FACTOR, if set, scales it on either. Prints the generations per
+# instead, and QT_SCALE_FACTOR, if set, scales it on either; BREVANOR_PAUSE
+# sets the slider's pause, in ms, instead of 0. Prints the time until the
+# window is up, the generations per
 # second next to the engine's share of each cycle (the engine's mean ns per
 # generation from brevanor_bench over the same generations) and the time of a
 # whole-board paint, and checks that the board after the run is the one the
@@ -11,10 +13,11 @@
 # generation and the whole-board paints), and prints the system calls per
 # generation of the difference, by call.
 #
-#   [BREVANOR_PLATFORM=xcb|wayland] [QT_SCALE_FACTOR=F] [BREVANOR_SYSCALLS=1] scripts/measure-cycle.sh [BUILD_DIR [SECONDS [BOARD_FILE]]]
+#   [BREVANOR_PLATFORM=xcb|wayland] [QT_SCALE_FACTOR=F] [BREVANOR_PAUSE=MS] [BREVANOR_SYSCALLS=1] scripts/measure-cycle.sh [BUILD_DIR [SECONDS [BOARD_FILE]]]
 set -euo pipefail
 platform=${BREVANOR_PLATFORM:-xcb}
 scale=${QT_SCALE_FACTOR:-1}
+pause=${BREVANOR_PAUSE:-0}
 build=${1:-build}
 seconds=${2:-5}
 board=${3:-}
@@ -34,7 +37,10 @@ cleanup() {
 trap cleanup EXIT
 
 # -displayfd picks a free display and reports it once the server is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# The screen is 1280 x 1024 logical pixels at the scale, so that a scaled
+# window fits it whole, as it opens on a real screen of that density.
+screen=$(awk -v s="$scale" 'BEGIN { printf "%dx%d", 1280 * s + 0.5, 1024 * s + 0.5 }')
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
@@ -45,7 +51,7 @@ server_pids=$xvfb_pid
 if [ "$platform" = wayland ]; then
     printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nanimation=none\nstartup-animation=none\n[input-method]\npath=\n' >"$work/weston.ini"
     DISPLAY=$display XDG_RUNTIME_DIR=$work/runtime weston --backend=x11-backend.so --use-pixman \
-        --socket=cycle --config="$work/weston.ini" --width=1280 --height=1024 --log="$work/weston.log" &
+        --socket=cycle --config="$work/weston.ini" --width="${screen%x*}" --height="${screen#*x}" --log="$work/weston.log" &
     weston_pid=$!
     for _ in $(seq 100); do [ -S "$work/runtime/cycle" ] && break; sleep 0.1; done
     [ -S "$work/runtime/cycle" ] || { echo "weston did not start" >&2; exit 1; }
@@ -59,7 +65,7 @@ fi
 server_ticks() { for pid in $server_pids; do awk '{ print $14 + $15 }' "/proc/$pid/stat"; done | awk '{ t += $1 } END { print t }'; }
 ticks_before=$(server_ticks)
 env -u DISPLAY -u WAYLAND_DISPLAY "${run_env[@]}" QT_SCALE_FACTOR="$scale" \
-    ${BREVANOR_CYCLE_WRAPPER:-} "$cycle" --seconds "$seconds" --board-out "$work/window.txt" $board >"$work/cycle.txt"
+    ${BREVANOR_CYCLE_WRAPPER:-} "$cycle" --seconds "$seconds" --pause "$pause" --board-out "$work/window.txt" $board >"$work/cycle.txt"
 server_seconds=$(awk -v t="$(( $(server_ticks) - ticks_before ))" -v hz="$(getconf CLK_TCK)" 'BEGIN { print t / hz }')
 generations=$(awk '$1 == "generations" { print $2 }' "$work/cycle.txt")
 rate=$(awk '$1 == "generations/s" { print $2 }' "$work/cycle.txt")
@@ -75,13 +81,17 @@ else
 fi
 engine_ns=$(awk '$1 == "engine-ns-per-generation" { print $2 }' "$work/engine-time.txt")
 whole_us=$(awk '$1 == "whole-board-paint-us" { print $2 }' "$work/cycle.txt")
+window_ms=$(awk '$1 == "window-up-ms" { print $2 }' "$work/cycle.txt")
+took=$(awk '$1 == "seconds" { print $2 }' "$work/cycle.txt")
 
 awk -v g="$generations" -v r="$rate" -v e="$engine_ns" -v same="$same" -v p="$processor" -v x="$server_seconds" -v w="$whole_us" \
+    -v up="$window_ms" -v pause="$pause" -v took="$took" \
     -v where="$platform at scale $scale" -v server="$([ "$platform" = wayland ] && echo "weston and the X server" || echo "the X server")" 'BEGIN {
     cycle_ns = 1e9 / r
-    printf "visible cycle: %d generations/s at 0 ms on %s (%d generations, %.1f us each)\n", r, where, g, cycle_ns / 1000
+    printf "window up:     %.0f ms from the start\n", up
+    printf "visible cycle: %d generations/s at %d ms on %s (%d generations, %.1f us each)\n", r, pause, where, g, cycle_ns / 1000
     printf "engine:        %.0f ns per generation, %.1f %% of the cycle\n", e, 100 * e / cycle_ns
-    printf "processor:     %.1f us per generation in the program, %.1f us in %s\n", 1e6 * p / g, 1e6 * x / g, server
+    printf "processor:     %.1f us per generation in the program, %.1f us in %s; the program %.1f %% of a core\n", 1e6 * p / g, 1e6 * x / g, server, 100 * p / took
     printf "whole board:   %d us per paint of a whole random board\n", w
     printf "final board:   %s\n", same
 }'

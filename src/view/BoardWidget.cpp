@@ -2,7 +2,9 @@
 
 #include "BoardView.h"
 #include "X11CellFills.h"
+#include "X11NumberBox.h"
 
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
@@ -129,7 +131,7 @@ bool BoardWidget::flush(QWidget *along)
             return false;
         DirtyTiles.fill(0);
         sendDirectFills(*fills);
-        if (along)
+        if (along && !drawDirectly(along, *fills))
             along->repaint();
         fills->flush();
         return true;
@@ -141,8 +143,29 @@ bool BoardWidget::flush(QWidget *along)
     return flushThroughQt(along);
 }
 
+bool BoardWidget::drawDirectly(QWidget *along, const X11CellFills &fills)
+{
+    auto *box = qobject_cast<QLineEdit *>(along);
+    if (!box)
+        return false;
+    if (!Number || Number->box() != box || Number->window() != fills.window())
+        Number = X11NumberBox::Create(box, fills);
+    if (!Number || !Number->draw())
+        return false;
+    StaleInBackingStore = box;
+    return true;
+}
+
 bool BoardWidget::flushThroughQt(QWidget *along)
 {
+    // Whatever Qt shows from its backing store next must be up to date.
+    if (StaleInBackingStore) {
+        if (StaleInBackingStore != along)
+            StaleInBackingStore->update();
+        StaleInBackingStore = nullptr;
+    }
+    if (Number && along == Number->box())
+        Number->forget();
     // The dirty tiles as a region in Qt's banded form: runs of tiles across,
     // and rows of tiles with the same runs merged into one band.
     // At most every other tile of a row starts a run.

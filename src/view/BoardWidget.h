@@ -43,6 +43,7 @@
 #include <vector>
 
 class X11CellFills;
+class X11NumberBox;
 
 class BoardWidget : public QWidget
 {
@@ -134,6 +135,9 @@ private:
     void sendDirectFills(X11CellFills &fills);
     // Puts the dirty tiles, and along, on screen through Qt.
     bool flushThroughQt(QWidget *along);
+    // Queues along, a number box, straight into the window with the cells;
+    // false if it must go through Qt.
+    bool drawDirectly(QWidget *along, const X11CellFills &fills);
 
     // The board is flushed in tiles of TileCells x TileCells cells: cells
     // changed far apart cost a few small tiles, not the rectangle spanning
@@ -166,4 +170,8 @@ private:
     QRect VisibleDevice;
     std::unique_ptr<X11CellFills> Fills;
     bool FillsTried = false;
+    std::unique_ptr<X11NumberBox> Number;
+    // A control drawn straight into the window since Qt last painted it:
+    // Qt's backing store holds it out of date.
+    QPointer<QWidget> StaleInBackingStore;
 };

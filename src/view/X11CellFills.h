@@ -42,8 +42,10 @@ public:
     void send();
     // Sends xcb's output buffer to the server now.
     void flush();
-    // The native window the fills go into.
+    // The native window the fills go into, and its connection (an
+    // xcb_connection_t).
     quintptr window() const { return Window; }
+    void *connection() const { return Connection; }
 
 private:
     X11CellFills() = default;
