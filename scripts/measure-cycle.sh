@@ -13,7 +13,7 @@
 # generation and the whole-board paints), and prints the system calls per
 # generation of the difference, by call.
 #
-#   [BREVANOR_PLATFORM=xcb|wayland] [QT_SCALE_FACTOR=F] [BREVANOR_PAUSE=MS] [BREVANOR_SYSCALLS=1] scripts/measure-cycle.sh [BUILD_DIR [SECONDS [BOARD_FILE]]]
+#   [BREVANOR_PLATFORM=xcb|wayland] [QT_SCALE_FACTOR=F] [BREVANOR_PAUSE=MS] [BREVANOR_PIN=1] [BREVANOR_SYSCALLS=1] scripts/measure-cycle.sh [BUILD_DIR [SECONDS [BOARD_FILE]]]
 set -euo pipefail
 platform=${BREVANOR_PLATFORM:-xcb}
 scale=${QT_SCALE_FACTOR:-1}
@@ -40,7 +40,16 @@ trap cleanup EXIT
 # The screen is 1280 x 1024 logical pixels at the scale, so that a scaled
 # window fits it whole, as it opens on a real screen of that density.
 screen=$(awk -v s="$scale" 'BEGIN { printf "%dx%d", 1280 * s + 0.5, 1024 * s + 0.5 }')
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+# With BREVANOR_PIN=1 the window system runs on the second processor and the
+# program on the first: whether the two happen to share one changes the
+# program's time per generation by half again from run to run.
+pin_server=()
+pin_program=()
+if [ "${BREVANOR_PIN:-0}" = 1 ]; then
+    pin_server=(taskset -c 1)
+    pin_program=(taskset -c 0)
+fi
+${pin_server[@]+"${pin_server[@]}"} Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
@@ -50,7 +59,7 @@ mkdir -m 700 "$work/runtime"
 server_pids=$xvfb_pid
 if [ "$platform" = wayland ]; then
     printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nanimation=none\nstartup-animation=none\n[input-method]\npath=\n' >"$work/weston.ini"
-    DISPLAY=$display XDG_RUNTIME_DIR=$work/runtime weston --backend=x11-backend.so --use-pixman \
+    DISPLAY=$display XDG_RUNTIME_DIR=$work/runtime ${pin_server[@]+"${pin_server[@]}"} weston --backend=x11-backend.so --use-pixman \
         --socket=cycle --config="$work/weston.ini" --width="${screen%x*}" --height="${screen#*x}" --log="$work/weston.log" &
     weston_pid=$!
     for _ in $(seq 100); do [ -S "$work/runtime/cycle" ] && break; sleep 0.1; done
@@ -65,7 +74,8 @@ fi
 server_ticks() { for pid in $server_pids; do awk '{ print $14 + $15 }' "/proc/$pid/stat"; done | awk '{ t += $1 } END { print t }'; }
 ticks_before=$(server_ticks)
 env -u DISPLAY -u WAYLAND_DISPLAY "${run_env[@]}" QT_SCALE_FACTOR="$scale" \
-    ${BREVANOR_CYCLE_WRAPPER:-} "$cycle" --seconds "$seconds" --pause "$pause" --board-out "$work/window.txt" $board >"$work/cycle.txt"
+    ${pin_program[@]+"${pin_program[@]}"} ${BREVANOR_CYCLE_WRAPPER:-} "$cycle" --seconds "$seconds" \
+    $([ "$pause" = 0 ] || echo --pause "$pause") --board-out "$work/window.txt" $board >"$work/cycle.txt"
 server_seconds=$(awk -v t="$(( $(server_ticks) - ticks_before ))" -v hz="$(getconf CLK_TCK)" 'BEGIN { print t / hz }')
 generations=$(awk '$1 == "generations" { print $2 }' "$work/cycle.txt")
 rate=$(awk '$1 == "generations/s" { print $2 }' "$work/cycle.txt")

@@ -5,8 +5,6 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QRegion>
-#include <QScopeGuard>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QWidget>
 #include <QWindow>
@@ -105,15 +103,40 @@ bool X11NumberBox::showable() const
     return Box->visibleRegion() == QRegion(Box->rect());
 }
 
-QImage X11NumberBox::render(const QString &text)
+QImage X11NumberBox::render(const QLineEdit &box) const
 {
-    Box->setText(text);
-    Box->setCursorPosition(0);
     QImage image((QSizeF(Prepared.Size) * Prepared.Ratio).toSize(), QImage::Format_RGB32);
     image.setDevicePixelRatio(Prepared.Ratio);
     image.fill(0);
-    Box->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const_cast<QLineEdit &>(box).render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     return image;
+}
+
+std::unique_ptr<QLineEdit> X11NumberBox::twin() const
+{
+    // A box that is never shown, painting as the box does: its colours are
+    // those of the group the box paints in now, in every group, since the
+    // twin's window is never active.
+    auto twin = std::make_unique<QLineEdit>();
+    twin->setAttribute(Qt::WA_DontShowOnScreen);
+    twin->setStyle(Box->style());
+    twin->setFont(Box->font());
+    QPalette palette = Box->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role)
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::ColorRole(role), QColor::fromRgba(Prepared.Colours[role]));
+    twin->setPalette(palette);
+    twin->setEnabled(Box->isEnabled());
+    twin->setReadOnly(Box->isReadOnly());
+    twin->setFrame(Box->hasFrame());
+    twin->setAlignment(Box->alignment());
+    twin->setTextMargins(Box->textMargins());
+    twin->setContentsMargins(Box->contentsMargins());
+    twin->setLayoutDirection(Box->layoutDirection());
+    twin->setBackgroundRole(Box->backgroundRole());
+    twin->setAutoFillBackground(Box->autoFillBackground());
+    twin->setFixedSize(Box->size());
+    return twin;
 }
 
 void X11NumberBox::placeCells(qreal advance, qreal offset, int stripWidth)
@@ -244,15 +267,17 @@ bool X11NumberBox::prepare()
     if (advance < 2)
         return false;
 
-    // The box is rendered with other texts and given its own back; nothing
-    // outside hears of it.
+    // The numbers are rendered by a twin of the box, which must paint the
+    // box's own text as the box does; the box itself is left alone.
+    const std::unique_ptr<QLineEdit> renderer = twin();
+    const auto render = [&](const QString &number) {
+        renderer->setText(number);
+        renderer->setCursorPosition(0);
+        return this->render(*renderer);
+    };
     const QString text = Box->text();
-    const int cursor = Box->cursorPosition();
-    const QSignalBlocker quiet(Box);
-    const auto restore = qScopeGuard([&] {
-        Box->setText(text);
-        Box->setCursorPosition(cursor);
-    });
+    if (render(text) != this->render(*Box))
+        return false;
     Empty = render(QString());
     for (char16_t a = u'0'; a <= u'9'; ++a)
         for (char16_t b = u'0'; b <= u'9'; ++b) {

@@ -12,10 +12,12 @@
 // (or digit and nothing) that can meet there, and an inner part that only
 // its own digit draws.
 //
-// The pixels are Qt's own: every piece comes from the box's own rendering,
-// and before any is used, numbers put together from pieces are compared
-// with the box's rendering of the same numbers, pixel for pixel: every pair
-// of digits in every place, and every digit last in every place. A font
+// The pixels are Qt's own: every piece comes from the rendering of a hidden
+// twin of the box, which must first render the box's text exactly as the
+// box does, and before any piece is used, numbers put together from pieces
+// are compared with the twin's rendering of the same numbers, pixel for
+// pixel: every pair of digits in every place, and every digit last in every
+// place. A font
 // whose digits do not advance alike, a fractional device position, a
 // focused box, a selection, a minus sign: then draw() declines and the box
 // is painted through Qt as before.
@@ -86,7 +88,10 @@ private:
     X11NumberBox() = default;
 
     bool showable() const;
-    QImage render(const QString &text);
+    // Box's rendering, at the look's density.
+    QImage render(const QLineEdit &box) const;
+    // A hidden box that renders as Box does now.
+    std::unique_ptr<QLineEdit> twin() const;
     // Renders the pieces for the look and finds where places start; false
     // if numbers put together from them are not what the box paints.
     bool prepare();
