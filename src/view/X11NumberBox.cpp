@@ -5,12 +5,10 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QRegion>
-#include <QStyle>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <climits>
-#include <vector>
 #include <cmath>
 #include <xcb/xcb.h>
 
@@ -50,6 +48,15 @@ std::pair<int, int> InkColumns(const QImage &image, const QImage &empty)
             }
     }
     return last < 0 ? std::pair(-1, -1) : std::pair(first, last);
+}
+
+// Digits a and b in turn, length of them, a first.
+QString TwoDigitsInTurn(int a, int b, int length)
+{
+    QString digits;
+    for (int k = 0; k < length; ++k)
+        digits += QChar(u'0' + (k % 2 == 0 ? a : b));
+    return digits;
 }
 
 bool IsNumber(const QString &text)
@@ -103,12 +110,12 @@ bool X11NumberBox::showable() const
     return Box->visibleRegion() == QRegion(Box->rect());
 }
 
-QImage X11NumberBox::render(const QLineEdit &box) const
+QImage X11NumberBox::render(QLineEdit &box) const
 {
     QImage image((QSizeF(Prepared.Size) * Prepared.Ratio).toSize(), QImage::Format_RGB32);
     image.setDevicePixelRatio(Prepared.Ratio);
     image.fill(0);
-    const_cast<QLineEdit &>(box).render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    box.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     return image;
 }
 
@@ -279,13 +286,8 @@ bool X11NumberBox::prepare()
     if (render(text) != this->render(*Box))
         return false;
     Empty = render(QString());
-    for (char16_t a = u'0'; a <= u'9'; ++a)
-        for (char16_t b = u'0'; b <= u'9'; ++b) {
-            QString alternating;
-            for (int k = 0; k < MaxPlaces; ++k)
-                alternating += QChar(k % 2 == 0 ? a : b);
-            Alternating[(a - u'0') * 10 + (b - u'0')] = render(alternating);
-        }
+    for (int i = 0; i < 100; ++i)
+        Alternating[i] = render(TwoDigitsInTurn(i / 10, i % 10, MaxPlaces));
     for (int d = 0; d < 10; ++d)
         for (int k = 1; k <= MaxPlaces; ++k)
             Tails[d][k] = render(QString(k, QChar(u'0' + d)));
@@ -301,13 +303,8 @@ bool X11NumberBox::prepare()
             bool fits = PlaceCount > 0 && Bounds[0] < Empty.width();
             for (int k = 1; fits && k < PlaceCount; ++k)
                 fits = Bounds[k] + StripWidth <= Bounds[k + 1];
-            for (int i = 0; fits && i < 100; ++i) {
-                const int a = i / 10, b = i % 10;
-                QString alternating;
-                for (int k = 0; k < MaxPlaces; ++k)
-                    alternating += QChar(u'0' + (k % 2 == 0 ? a : b));
-                fits = compose(alternating) == Alternating[i];
-            }
+            for (int i = 0; fits && i < 100; ++i)
+                fits = compose(TwoDigitsInTurn(i / 10, i % 10, MaxPlaces)) == Alternating[i];
             for (int d = 0; fits && d < 10; ++d)
                 for (int k = 1; fits && k <= MaxPlaces; ++k)
                     fits = compose(QString(k, QChar(u'0' + d))) == Tails[d][k];

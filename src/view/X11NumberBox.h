@@ -89,7 +89,7 @@ private:
 
     bool showable() const;
     // Box's rendering, at the look's density.
-    QImage render(const QLineEdit &box) const;
+    QImage render(QLineEdit &box) const;
     // A hidden box that renders as Box does now.
     std::unique_ptr<QLineEdit> twin() const;
     // Renders the pieces for the look and finds where places start; false
