@@ -392,6 +392,10 @@ bool X11NumberBox::draw()
         Usable = prepare();
         if (Usable)
             upload();
+        // Drawing needs only the pixmaps, and the empty box's size.
+        Alternating.fill(QImage());
+        for (auto &tails : Tails)
+            tails.fill(QImage());
         forget();
     }
     const QString text = Box->text();

@@ -2,9 +2,9 @@
 //
 // Showing a new count through Qt costs a paint of the whole box into the
 // backing store and a copy of its pixels to the server, every generation.
-// Here the box's look is rendered once by the box itself, for each digit in
-// each place the box shows, and kept on the server in pixmaps; a new count
-// then costs a few copies within the server, for the digits that changed.
+// Here the box's look is rendered once, for each digit in each place the
+// box shows, and kept on the server in pixmaps; a new count then costs a
+// few copies within the server, for the digits that changed.
 //
 // Glyphs stand at fractions of a pixel, and two neighbours' antialiased
 // edges may share a column. So each place has a strip of columns at its
@@ -14,13 +14,12 @@
 //
 // The pixels are Qt's own: every piece comes from the rendering of a hidden
 // twin of the box, which must first render the box's text exactly as the
-// box does, and before any piece is used, numbers put together from pieces
+// box does; and before any piece is used, numbers put together from pieces
 // are compared with the twin's rendering of the same numbers, pixel for
 // pixel: every pair of digits in every place, and every digit last in every
-// place. A font
-// whose digits do not advance alike, a fractional device position, a
-// focused box, a selection, a minus sign: then draw() declines and the box
-// is painted through Qt as before.
+// place. A font whose digits do not advance alike, a fractional device
+// position, a focused box, a selection, a minus sign: then draw() declines
+// and the box is painted through Qt as before.
 //
 // The copies go into the window's own pixels: Qt's backing store keeps the
 // box as Qt last painted it, so whoever uses this must have Qt repaint the
@@ -122,7 +121,8 @@ private:
     bool Usable = false;
     // The box's renderings: empty; two digits alternating in every place
     // (Alternating[a * 10 + b] shows abab...); and each digit in the first
-    // k places (Tails[d][k]).
+    // k places (Tails[d][k]). All but the empty box's are dropped once the
+    // pieces are on the server.
     QImage Empty;
     std::array<QImage, 100> Alternating;
     std::array<std::array<QImage, MaxPlaces + 1>, 10> Tails;
