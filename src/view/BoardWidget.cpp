@@ -22,6 +22,7 @@ BoardWidget::BoardWidget(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(BoardPixels, BoardPixels);
     PendingCells.reserve(Pending.size());
+    CellsNotInImage.reserve(NotInImage.size());
 }
 
 BoardWidget::~BoardWidget() = default;
@@ -62,20 +63,38 @@ bool BoardWidget::matchDeviceGrid()
 
 void BoardWidget::fillCell(int x, int y, QRgb colour)
 {
-    const int left = Across.Edge[x];
-    const int width = Across.Edge[x + 1] - left;
-    // One scanLine() call per cell: each call checks whether to detach.
-    const qsizetype stride = Image.bytesPerLine() / qsizetype(sizeof(QRgb));
-    auto *line = reinterpret_cast<QRgb *>(Image.scanLine(Down.Edge[y])) + left;
-    for (int row = Down.Edge[y]; row < Down.Edge[y + 1]; ++row, line += stride)
-        for (int column = 0; column < width; ++column)
-            line[column] = colour;
-    DirtyTiles[y / TileCells] |= std::uint64_t(1) << (x / TileCells);
     const int cell = x * 100 + y;
+    CellColour[cell] = colour;
+    if (!NotInImage[cell]) {
+        NotInImage[cell] = true;
+        CellsNotInImage.push_back(cell);
+    }
+    DirtyTiles[y / TileCells] |= std::uint64_t(1) << (x / TileCells);
     if (!WholeBoard && !Pending[cell]) {
         Pending[cell] = true;
         PendingCells.push_back(cell);
     }
+}
+
+void BoardWidget::writeCellsIntoImage() const
+{
+    if (CellsNotInImage.empty())
+        return;
+    // One scanLine() call per cell: each call checks whether to detach.
+    const qsizetype stride = Image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    for (const int cell : CellsNotInImage) {
+        NotInImage[cell] = false;
+        const int x = cell / 100;
+        const int y = cell % 100;
+        const QRgb colour = CellColour[cell];
+        const int left = Across.Edge[x];
+        const int width = Across.Edge[x + 1] - left;
+        auto *line = reinterpret_cast<QRgb *>(Image.scanLine(Down.Edge[y])) + left;
+        for (int row = Down.Edge[y]; row < Down.Edge[y + 1]; ++row, line += stride)
+            for (int column = 0; column < width; ++column)
+                line[column] = colour;
+    }
+    CellsNotInImage.clear();
 }
 
 X11CellFills *BoardWidget::directFills()
@@ -108,10 +127,8 @@ void BoardWidget::sendDirectFills(X11CellFills &fills)
         Pending[cell] = false;
         const int left = Across.Edge[x];
         const int top = Down.Edge[y];
-        // The cell's last colour, as the image holds it.
-        const QRgb colour = reinterpret_cast<const QRgb *>(Image.constScanLine(top))[left];
         fills.add(QRect(Across.First + left, Down.First + top, Across.Edge[x + 1] - left, Down.Edge[y + 1] - top),
-                  colour);
+                  CellColour[cell]);
     }
     PendingCells.clear();
     fills.send();
@@ -129,10 +146,17 @@ bool BoardWidget::flush(QWidget *along)
         const bool cells = !PendingCells.empty();
         if (!cells && !along)
             return false;
+        // The count's pieces, the first time, take milliseconds to make:
+        // before the cells, which then reach the server with no pause.
+        const bool countDirectly = along && canDrawDirectly(along, *fills);
         DirtyTiles.fill(0);
         sendDirectFills(*fills);
-        if (along && !drawDirectly(along, *fills))
+        if (countDirectly) {
+            Number->draw();
+            StaleInBackingStore = along;
+        } else if (along) {
             along->repaint();
+        }
         fills->flush();
         return true;
     }
@@ -143,17 +167,14 @@ bool BoardWidget::flush(QWidget *along)
     return flushThroughQt(along);
 }
 
-bool BoardWidget::drawDirectly(QWidget *along, const X11CellFills &fills)
+bool BoardWidget::canDrawDirectly(QWidget *along, const X11CellFills &fills)
 {
     auto *box = qobject_cast<QLineEdit *>(along);
     if (!box)
         return false;
     if (!Number || Number->box() != box || Number->window() != fills.window())
         Number = X11NumberBox::Create(box, fills);
-    if (!Number || !Number->draw())
-        return false;
-    StaleInBackingStore = box;
-    return true;
+    return Number && Number->canDraw();
 }
 
 bool BoardWidget::flushThroughQt(QWidget *along)
@@ -251,6 +272,7 @@ void BoardWidget::paintEvent(QPaintEvent *event)
         : QRect(QPoint(qRound((Across.Origin + visible.left()) * Ratio), qRound((Down.Origin + visible.top()) * Ratio)),
                 QPoint(qRound((Across.Origin + visible.left() + visible.width()) * Ratio) - 1,
                        qRound((Down.Origin + visible.top() + visible.height()) * Ratio) - 1));
+    writeCellsIntoImage();
     QPainter painter(this);
     // Image pixel (0, 0) goes on the whole device pixel of cell 0, whatever
     // the painter's device: the window, or the picture of a grab.

@@ -54,7 +54,9 @@ public:
     ~BoardWidget() override;
 
     // Fills the device pixels of cell (x, y), 0 <= x, y < 100, in the image;
-    // shown at the next flush().
+    // shown at the next flush(). The pixels are written when the image is
+    // next read: on an X server a running board goes to the screen without
+    // them.
     void fillCell(int x, int y, QRgb colour);
 
     // The cells filled until the next flush() are the whole board: they go
@@ -71,7 +73,11 @@ public:
     // elsewhere in the window.
     bool flush(QWidget *along = nullptr);
 
-    const QImage &image() const { return Image; }
+    const QImage &image() const
+    {
+        writeCellsIntoImage();
+        return Image;
+    }
 
 signals:
     // A press of any button, the second press of a double click included.
@@ -135,9 +141,9 @@ private:
     void sendDirectFills(X11CellFills &fills);
     // Puts the dirty tiles, and along, on screen through Qt.
     bool flushThroughQt(QWidget *along);
-    // Queues along, a number box, straight into the window with the cells;
-    // false if it must go through Qt.
-    bool drawDirectly(QWidget *along, const X11CellFills &fills);
+    // Whether along, a number box, can go straight into the window with the
+    // cells (Number then draws it); false if it must go through Qt.
+    bool canDrawDirectly(QWidget *along, const X11CellFills &fills);
 
     // The board is flushed in tiles of TileCells x TileCells cells: cells
     // changed far apart cost a few small tiles, not the rectangle spanning
@@ -148,7 +154,14 @@ private:
     static constexpr int TilesPerSide = 100 / TileCells;
     static constexpr int TilePixels = TileCells * 5;
 
-    QImage Image;
+    // The cells filled since the image was last written, once each, with
+    // their last colour.
+    void writeCellsIntoImage() const;
+
+    mutable QImage Image;
+    std::array<QRgb, 100 * 100> CellColour{};
+    mutable std::array<bool, 100 * 100> NotInImage{};
+    mutable std::vector<int> CellsNotInImage;
     // Per row of tiles, one bit per column of tiles holding a filled cell.
     std::array<std::uint64_t, TilesPerSide> DirtyTiles{};
     static_assert(TilesPerSide <= 64, "a row of tiles is one 64-bit mask");

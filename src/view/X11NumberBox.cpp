@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QTimer>
 #include <QRegion>
 #include <QWidget>
 #include <QWindow>
@@ -365,12 +366,8 @@ void X11NumberBox::upload()
     put(StripsPixmap, strips);
 }
 
-bool X11NumberBox::draw()
+X11NumberBox::Look X11NumberBox::lookNow() const
 {
-    if (!Box || !showable()) {
-        forget();
-        return false;
-    }
     Look look;
     look.Size = Box->size();
     look.Ratio = Box->devicePixelRatioF();
@@ -386,8 +383,21 @@ bool X11NumberBox::draw()
     look.Alignment = int(Box->alignment());
     look.Margins = Box->textMargins();
     look.Direction = int(Box->layoutDirection());
-    if (!PreparedOnce || !(look == Prepared)) {
-        Prepared = look;
+    return look;
+}
+
+void X11NumberBox::prepareLater()
+{
+    if (PreparationDue)
+        return;
+    PreparationDue = true;
+    // When the event loop is next idle: the count that asked for it, and
+    // every other until then, go through Qt without delay.
+    QTimer::singleShot(0, Context.get(), [this] {
+        PreparationDue = false;
+        if (!Box || !showable())
+            return;
+        Prepared = lookNow();
         PreparedOnce = true;
         Usable = prepare();
         if (Usable)
@@ -397,6 +407,19 @@ bool X11NumberBox::draw()
         for (auto &tails : Tails)
             tails.fill(QImage());
         forget();
+    });
+}
+
+bool X11NumberBox::canDraw()
+{
+    if (!Box || !showable()) {
+        forget();
+        return false;
+    }
+    if (!PreparedOnce || !(lookNow() == Prepared)) {
+        prepareLater();
+        forget();
+        return false;
     }
     const QString text = Box->text();
     if (!Usable || !IsNumber(text) || text.size() > MaxPlaces) {
@@ -414,8 +437,13 @@ bool X11NumberBox::draw()
         Y = int(at.y());
         forget();
     }
+    return true;
+}
+
+void X11NumberBox::draw()
+{
+    const QString text = Box->text();
     drawOver(ShownValid ? &Shown : nullptr, text, nullptr);
     Shown = text;
     ShownValid = true;
-    return true;
 }

@@ -18,8 +18,8 @@
 // are compared with the twin's rendering of the same numbers, pixel for
 // pixel: every pair of digits in every place, and every digit last in every
 // place. A font whose digits do not advance alike, a fractional device
-// position, a focused box, a selection, a minus sign: then draw() declines
-// and the box is painted through Qt as before.
+// position, a focused box, a selection, a minus sign: then canDraw() says
+// no and the box is painted through Qt as before.
 //
 // The copies go into the window's own pixels: Qt's backing store keeps the
 // box as Qt last painted it, so whoever uses this must have Qt repaint the
@@ -29,6 +29,7 @@
 #include <QFont>
 #include <QImage>
 #include <QMargins>
+#include <QObject>
 #include <QPalette>
 #include <QPointer>
 #include <QSize>
@@ -54,10 +55,14 @@ public:
     const QLineEdit *box() const { return Box; }
     quintptr window() const { return Window; }
 
+    // Whether draw() can show the box's text now; false where the box must
+    // be painted through Qt. For a look of the box not met before, it says
+    // no, and the pieces are made when the event loop is next idle (tens of
+    // milliseconds, once a look): no count waits for them.
+    bool canDraw();
     // Queues the copies that show the box's text in the window, as Qt
-    // would paint it; sent with the next xcb flush. False, having queued
-    // nothing, where the box must be painted through Qt.
-    bool draw();
+    // would paint it, once canDraw() said so; sent with the next xcb flush.
+    void draw();
     // The window shows the box as Qt painted it: the next draw() draws it
     // whole.
     void forget() { ShownValid = false; }
@@ -87,6 +92,8 @@ private:
     X11NumberBox() = default;
 
     bool showable() const;
+    Look lookNow() const;
+    void prepareLater();
     // Box's rendering, at the look's density.
     QImage render(QLineEdit &box) const;
     // A hidden box that renders as Box does now.
@@ -119,6 +126,9 @@ private:
     Look Prepared;
     bool PreparedOnce = false;
     bool Usable = false;
+    bool PreparationDue = false;
+    // Ends a preparation still due with this object.
+    std::unique_ptr<QObject> Context = std::make_unique<QObject>();
     // The box's renderings: empty; two digits alternating in every place
     // (Alternating[a * 10 + b] shows abab...); and each digit in the first
     // k places (Tails[d][k]). All but the empty box's are dropped once the

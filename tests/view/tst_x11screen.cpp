@@ -64,6 +64,11 @@ private slots:
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         SimulationState.StepDelayMs = 0;
+        // The first count goes through Qt, and has the pieces for the
+        // counts that follow made when the event loop is idle.
+        GenerationTo(1);
+        QCOMPARE(OnServer(Form1->EditIterations), Rgb(Form1->EditIterations->grab()));
+        QCoreApplication::processEvents();
     }
 
     void cleanupTestCase()
