@@ -8,9 +8,9 @@
 // painted. Starts from BOARD_FILE (see BoardFile.h) or else the seeded soup,
 // prints the generations computed, the seconds they took and their rate,
 // and the processor time they took, and with --board-out writes the final
-// board in the file form. Then prints the time of a whole-board paint. Run it under an X server (QT_QPA_PLATFORM=xcb) or
-// a Wayland compositor (QT_QPA_PLATFORM=wayland): scripts/measure-cycle.sh
-// does.
+// board in the file form. Then prints the time of a whole-board paint. Run
+// it under an X server (QT_QPA_PLATFORM=xcb) or a Wayland compositor
+// (QT_QPA_PLATFORM=wayland): scripts/measure-cycle.sh does.
 #include "BoardFile.h"
 #include "BoardView.h"
 #include "Entry.h"

@@ -4,8 +4,8 @@
 # the window is a Wayland client of weston (its X11 backend, in the Xvfb)
 # instead, and QT_SCALE_FACTOR, if set, scales it on either; BREVANOR_PAUSE
 # sets the slider's pause, in ms, instead of 0. Prints the time until the
-# window is up, the generations per
-# second next to the engine's share of each cycle (the engine's mean ns per
+# window is up, the generations per second next to the engine's share of
+# each cycle (the engine's mean ns per
 # generation from brevanor_bench over the same generations) and the time of a
 # whole-board paint, and checks that the board after the run is the one the
 # engine alone computes. With BREVANOR_SYSCALLS=1 it then runs the cycle twice
@@ -75,7 +75,7 @@ server_ticks() { for pid in $server_pids; do awk '{ print $14 + $15 }' "/proc/$p
 ticks_before=$(server_ticks)
 env -u DISPLAY -u WAYLAND_DISPLAY "${run_env[@]}" QT_SCALE_FACTOR="$scale" \
     ${pin_program[@]+"${pin_program[@]}"} ${BREVANOR_CYCLE_WRAPPER:-} "$cycle" --seconds "$seconds" \
-    $([ "$pause" = 0 ] || echo --pause "$pause") --board-out "$work/window.txt" $board >"$work/cycle.txt"
+    --pause "$pause" --board-out "$work/window.txt" $board >"$work/cycle.txt"
 server_seconds=$(awk -v t="$(( $(server_ticks) - ticks_before ))" -v hz="$(getconf CLK_TCK)" 'BEGIN { print t / hz }')
 generations=$(awk '$1 == "generations" { print $2 }' "$work/cycle.txt")
 rate=$(awk '$1 == "generations/s" { print $2 }' "$work/cycle.txt")

@@ -57,7 +57,6 @@ bool BoardWidget::matchDeviceGrid()
     Image = QImage(Across.Edge.back(), Down.Edge.back(), QImage::Format_RGB32);
     Image.setDevicePixelRatio(ratio);
     Image.fill(clBlack);
-    DirtyTiles.fill(0);
     return true;
 }
 
@@ -69,7 +68,6 @@ void BoardWidget::fillCell(int x, int y, QRgb colour)
         NotInImage[cell] = true;
         CellsNotInImage.push_back(cell);
     }
-    DirtyTiles[y / TileCells] |= std::uint64_t(1) << (x / TileCells);
     if (!WholeBoard && !Pending[cell]) {
         Pending[cell] = true;
         PendingCells.push_back(cell);
@@ -149,22 +147,26 @@ bool BoardWidget::flush(QWidget *along)
         // The count's pieces, the first time, take milliseconds to make:
         // before the cells, which then reach the server with no pause.
         const bool countDirectly = along && canDrawDirectly(along, *fills);
-        DirtyTiles.fill(0);
         sendDirectFills(*fills);
-        if (countDirectly) {
+        if (countDirectly)
             Number->draw();
-            StaleInBackingStore = along;
-        } else if (along) {
+        else if (along)
             along->repaint();
-        }
         fills->flush();
         return true;
     }
+    // The tiles that hold the cells filled since the last flush: every
+    // tile for a whole board, whose cells are not queued.
+    TileRows tiles{};
+    if (WholeBoard)
+        tiles.fill((std::uint64_t(1) << TilesPerSide) - 1);
     WholeBoard = false;
-    for (const int cell : PendingCells)
+    for (const int cell : PendingCells) {
         Pending[cell] = false;
+        tiles[cell % 100 / TileCells] |= std::uint64_t(1) << (cell / 100 / TileCells);
+    }
     PendingCells.clear();
-    return flushThroughQt(along);
+    return flushThroughQt(tiles, along);
 }
 
 bool BoardWidget::canDrawDirectly(QWidget *along, const X11CellFills &fills)
@@ -177,25 +179,25 @@ bool BoardWidget::canDrawDirectly(QWidget *along, const X11CellFills &fills)
     return Number && Number->canDraw();
 }
 
-bool BoardWidget::flushThroughQt(QWidget *along)
+bool BoardWidget::flushThroughQt(const TileRows &tiles, QWidget *along)
 {
-    // Whatever Qt shows from its backing store next must be up to date.
-    if (StaleInBackingStore) {
-        if (StaleInBackingStore != along)
-            StaleInBackingStore->update();
-        StaleInBackingStore = nullptr;
-    }
-    if (Number && along == Number->box())
+    // A count drawn straight into the window is not in Qt's backing store,
+    // which Qt may show again after this: the box is repainted with the
+    // board.
+    if (Number && Number->drawn()) {
+        if (along != Number->box())
+            Number->box()->update();
         Number->forget();
+    }
     // The dirty tiles as a region in Qt's banded form: runs of tiles across,
     // and rows of tiles with the same runs merged into one band.
     // At most every other tile of a row starts a run.
     std::array<QRect, TilesPerSide * ((TilesPerSide + 1) / 2)> runs;
     int count = 0;
     for (int row = 0; row < TilesPerSide;) {
-        const std::uint64_t mask = DirtyTiles[row];
+        const std::uint64_t mask = tiles[row];
         int bandEnd = row + 1;
-        while (bandEnd < TilesPerSide && DirtyTiles[bandEnd] == mask)
+        while (bandEnd < TilesPerSide && tiles[bandEnd] == mask)
             ++bandEnd;
         for (int column = 0; column < TilesPerSide;) {
             if ((mask >> column & 1u) == 0) {
@@ -217,7 +219,6 @@ bool BoardWidget::flushThroughQt(QWidget *along)
         along->repaint();
         return true;
     }
-    DirtyTiles.fill(0);
     QRegion dirty;
     dirty.setRects(runs.data(), count);
     // The other control's update waits for the board's repaint, which

@@ -139,8 +139,6 @@ private:
     X11CellFills *directFills();
     // The cells filled since the last flush, as rectangles into the window.
     void sendDirectFills(X11CellFills &fills);
-    // Puts the dirty tiles, and along, on screen through Qt.
-    bool flushThroughQt(QWidget *along);
     // Whether along, a number box, can go straight into the window with the
     // cells (Number then draws it); false if it must go through Qt.
     bool canDrawDirectly(QWidget *along, const X11CellFills &fills);
@@ -153,6 +151,12 @@ private:
     static constexpr int TileCells = 2;
     static constexpr int TilesPerSide = 100 / TileCells;
     static constexpr int TilePixels = TileCells * 5;
+    static_assert(TilesPerSide <= 64, "a row of tiles is one 64-bit mask");
+    // Per row of tiles, one bit per column of tiles.
+    using TileRows = std::array<std::uint64_t, TilesPerSide>;
+
+    // Puts tiles and along on screen through Qt.
+    bool flushThroughQt(const TileRows &tiles, QWidget *along);
 
     // The cells filled since the image was last written, once each, with
     // their last colour.
@@ -162,9 +166,6 @@ private:
     std::array<QRgb, 100 * 100> CellColour{};
     mutable std::array<bool, 100 * 100> NotInImage{};
     mutable std::vector<int> CellsNotInImage;
-    // Per row of tiles, one bit per column of tiles holding a filled cell.
-    std::array<std::uint64_t, TilesPerSide> DirtyTiles{};
-    static_assert(TilesPerSide <= 64, "a row of tiles is one 64-bit mask");
     qreal Ratio = 1;
     DeviceAxis Across;
     DeviceAxis Down;
@@ -174,7 +175,8 @@ private:
     Qt::MouseButtons Held;
     bool Painting = false;
 
-    // The cells filled since the last flush, once each, for direct fills.
+    // The cells filled since the last flush, once each: for direct fills,
+    // and the tiles they lie in for a flush through Qt.
     std::array<bool, 100 * 100> Pending{};
     std::vector<int> PendingCells;
     bool WholeBoard = false;
@@ -184,7 +186,4 @@ private:
     std::unique_ptr<X11CellFills> Fills;
     bool FillsTried = false;
     std::unique_ptr<X11NumberBox> Number;
-    // A control drawn straight into the window since Qt last painted it:
-    // Qt's backing store holds it out of date.
-    QPointer<QWidget> StaleInBackingStore;
 };

@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <xcb/xcb.h>
 
@@ -34,21 +33,27 @@ bool TakesRgb32Lines(xcb_connection_t *connection)
     return false;
 }
 
-// The first and last column in which image differs from empty, or (-1, -1).
-std::pair<int, int> InkColumns(const QImage &image, const QImage &empty)
+// The first column in which image differs from empty, or empty's width.
+int FirstInkColumn(const QImage &image, const QImage &empty)
 {
-    int first = INT_MAX;
-    int last = -1;
+    int first = empty.width();
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         const auto *blank = reinterpret_cast<const QRgb *>(empty.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (line[x] != blank[x]) {
-                first = std::min(first, x);
-                last = std::max(last, x);
-            }
+        for (int x = 0; x < first; ++x)
+            if (line[x] != blank[x])
+                first = x;
     }
-    return last < 0 ? std::pair(-1, -1) : std::pair(first, last);
+    return first;
+}
+
+// Columns [fromX, fromX + width) of from's rows [fromY, fromY + height)
+// into image to at (toX, toY).
+void CopyColumns(const QImage &from, int fromX, int fromY, QImage &to, int toX, int toY, int width, int height)
+{
+    for (int y = 0; y < height; ++y)
+        std::copy_n(reinterpret_cast<const QRgb *>(from.constScanLine(fromY + y)) + fromX, width,
+                    reinterpret_cast<QRgb *>(to.scanLine(toY + y)) + toX);
 }
 
 // Digits a and b in turn, length of them, a first.
@@ -154,7 +159,7 @@ void X11NumberBox::placeCells(qreal advance, qreal offset, int stripWidth)
     // Every digit's ink starts at or after the first place's start.
     int first = width;
     for (int d = 0; d < 10; ++d)
-        first = std::min(first, InkColumns(Alternating[d * 10 + d], Empty).first);
+        first = std::min(first, FirstInkColumn(Alternating[d * 10 + d], Empty));
     Bounds[0] = first;
     PlaceCount = 0;
     while (PlaceCount < MaxPlaces && Bounds[PlaceCount] < width) {
@@ -171,17 +176,6 @@ const QImage &X11NumberBox::stripSource(int before, int digit, int place) const
     return place % 2 == 1 ? Alternating[before * 10 + digit] : Alternating[digit * 10 + before];
 }
 
-namespace {
-
-void CopyColumns(const QImage &from, int fromX, int fromY, QImage &to, int toX, int width, int height)
-{
-    for (int y = 0; y < height; ++y)
-        std::copy_n(reinterpret_cast<const QRgb *>(from.constScanLine(fromY + y)) + fromX, width,
-                    reinterpret_cast<QRgb *>(to.scanLine(y)) + toX);
-}
-
-} // namespace
-
 void X11NumberBox::copyEmpty(int fromColumn, int toColumn, QImage *image) const
 {
     toColumn = std::min(toColumn, Empty.width());
@@ -189,7 +183,7 @@ void X11NumberBox::copyEmpty(int fromColumn, int toColumn, QImage *image) const
         return;
     const int height = Empty.height();
     if (image)
-        CopyColumns(Empty, fromColumn, 0, *image, fromColumn, toColumn - fromColumn, height);
+        CopyColumns(Empty, fromColumn, 0, *image, fromColumn, 0, toColumn - fromColumn, height);
     else
         xcb_copy_area(ConnectionOf(Connection), DigitsPixmap, Window, Gc, std::int16_t(fromColumn),
                       std::int16_t(10 * height), std::int16_t(X + fromColumn), std::int16_t(Y),
@@ -204,7 +198,7 @@ void X11NumberBox::copyInner(int digit, int place, QImage *image) const
         return;
     const int height = Empty.height();
     if (image)
-        CopyColumns(Alternating[digit * 10 + digit], from, 0, *image, from, to - from, height);
+        CopyColumns(Alternating[digit * 10 + digit], from, 0, *image, from, 0, to - from, height);
     else
         xcb_copy_area(ConnectionOf(Connection), DigitsPixmap, Window, Gc, std::int16_t(from),
                       std::int16_t(digit * height), std::int16_t(X + from), std::int16_t(Y), std::uint16_t(to - from),
@@ -219,7 +213,7 @@ void X11NumberBox::copyStrip(int before, int digit, int place, QImage *image) co
         return;
     const int height = Empty.height();
     if (image)
-        CopyColumns(stripSource(before, digit, place), from, 0, *image, from, width, height);
+        CopyColumns(stripSource(before, digit, place), from, 0, *image, from, 0, width, height);
     else
         xcb_copy_area(ConnectionOf(Connection), StripsPixmap, Window, Gc, std::int16_t((place - 1) * StripWidth),
                       std::int16_t((before * 11 + digit) * height), std::int16_t(X + from), std::int16_t(Y),
@@ -284,7 +278,8 @@ bool X11NumberBox::prepare()
         return this->render(*renderer);
     };
     const QString text = Box->text();
-    if (render(text) != this->render(*Box))
+    const QImage own = render(text);
+    if (own != this->render(*Box))
         return false;
     Empty = render(QString());
     for (int i = 0; i < 100; ++i)
@@ -292,7 +287,6 @@ bool X11NumberBox::prepare()
     for (int d = 0; d < 10; ++d)
         for (int k = 1; k <= MaxPlaces; ++k)
             Tails[d][k] = render(QString(k, QChar(u'0' + d)));
-    const QImage own = IsNumber(text) ? render(text) : QImage();
 
     // Numbers put together from the pieces must be the renderings: every
     // pair of digits side by side in every place, every digit last in every
@@ -309,7 +303,7 @@ bool X11NumberBox::prepare()
             for (int d = 0; fits && d < 10; ++d)
                 for (int k = 1; fits && k <= MaxPlaces; ++k)
                     fits = compose(QString(k, QChar(u'0' + d))) == Tails[d][k];
-            if (fits && !own.isNull())
+            if (fits && IsNumber(text))
                 fits = compose(text) == own;
             if (fits)
                 return true;
@@ -324,26 +318,17 @@ void X11NumberBox::upload()
     const int width = Empty.width();
     const int height = Empty.height();
     QImage digits(width, 11 * height, QImage::Format_RGB32);
-    for (int d = 0; d <= 10; ++d) {
-        const QImage &from = d < 10 ? Alternating[d * 10 + d] : Empty;
-        for (int y = 0; y < height; ++y)
-            std::copy_n(reinterpret_cast<const QRgb *>(from.constScanLine(y)), width,
-                        reinterpret_cast<QRgb *>(digits.scanLine(d * height + y)));
-    }
+    for (int d = 0; d <= 10; ++d)
+        CopyColumns(d < 10 ? Alternating[d * 10 + d] : Empty, 0, 0, digits, 0, d * height, width, height);
     const int stripsWidth = std::max(1, PlaceCount * StripWidth);
     QImage strips(stripsWidth, 110 * height, QImage::Format_RGB32);
     strips.fill(0);
     for (int before = 0; before < 10; ++before)
         for (int digit = 0; digit <= Nothing; ++digit)
-            for (int place = 1; place <= PlaceCount; ++place) {
-                const int from = Bounds[place];
-                const int columns = std::min(StripWidth, width - from);
-                const QImage &source = stripSource(before, digit, place);
-                for (int y = 0; columns > 0 && y < height; ++y)
-                    std::copy_n(reinterpret_cast<const QRgb *>(source.constScanLine(y)) + from, columns,
-                                reinterpret_cast<QRgb *>(strips.scanLine((before * 11 + digit) * height + y))
-                                    + (place - 1) * StripWidth);
-            }
+            for (int place = 1; place <= PlaceCount; ++place)
+                CopyColumns(stripSource(before, digit, place), Bounds[place], 0, strips, (place - 1) * StripWidth,
+                            (before * 11 + digit) * height, std::max(0, std::min(StripWidth, width - Bounds[place])),
+                            height);
 
     const auto put = [connection, this](std::uint32_t &pixmap, const QImage &image) {
         if (pixmap)
@@ -398,7 +383,6 @@ void X11NumberBox::prepareLater()
         if (!Box || !showable())
             return;
         Prepared = lookNow();
-        PreparedOnce = true;
         Usable = prepare();
         if (Usable)
             upload();
@@ -416,7 +400,7 @@ bool X11NumberBox::canDraw()
         forget();
         return false;
     }
-    if (!PreparedOnce || !(lookNow() == Prepared)) {
+    if (!(lookNow() == Prepared)) {
         prepareLater();
         forget();
         return false;

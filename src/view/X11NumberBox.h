@@ -52,7 +52,7 @@ public:
     X11NumberBox(const X11NumberBox &) = delete;
     X11NumberBox &operator=(const X11NumberBox &) = delete;
 
-    const QLineEdit *box() const { return Box; }
+    QLineEdit *box() const { return Box; }
     quintptr window() const { return Window; }
 
     // Whether draw() can show the box's text now; false where the box must
@@ -63,6 +63,9 @@ public:
     // Queues the copies that show the box's text in the window, as Qt
     // would paint it, once canDraw() said so; sent with the next xcb flush.
     void draw();
+    // Whether the window shows a count drawn here, which Qt's backing store
+    // does not hold, since Qt last painted the box (forget()).
+    bool drawn() const { return ShownValid; }
     // The window shows the box as Qt painted it: the next draw() draws it
     // whole.
     void forget() { ShownValid = false; }
@@ -123,8 +126,8 @@ private:
     std::uint32_t Window = 0;
     std::uint32_t Gc = 0;
 
+    // The look the pieces were made for; none yet while its Ratio is 0.
     Look Prepared;
-    bool PreparedOnce = false;
     bool Usable = false;
     bool PreparationDue = false;
     // Ends a preparation still due with this object.
