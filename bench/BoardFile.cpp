@@ -1,6 +1,6 @@
 #include "BoardFile.h"
 
-#include "Random.h"
+#include "engine/Random.h"
 
 #include <cstring>
 

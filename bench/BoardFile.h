@@ -3,7 +3,7 @@
 // character j of it column j.
 #pragma once
 
-#include "Board.h"
+#include "engine/Board.h"
 
 #include <cstdio>
 

@@ -11,7 +11,7 @@
 //       result can be compared with any other Life engine, and the
 //       instructions counted under callgrind. The mean time per generation
 //       goes to standard error.
-#include "Board.h"
+#include "engine/Board.h"
 #include "BoardFile.h"
 
 #include <benchmark/benchmark.h>

@@ -12,9 +12,9 @@
 // it under an X server (QT_QPA_PLATFORM=xcb) or a Wayland compositor
 // (QT_QPA_PLATFORM=wayland): scripts/measure-cycle.sh does.
 #include "BoardFile.h"
-#include "BoardView.h"
-#include "Entry.h"
-#include "Unit1.h"
+#include "view/BoardView.h"
+#include "app/Entry.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,9 +10,9 @@
 // are all different (changed between the steps, outside the history).
 //
 //   brevanor_history_memory
-#include "Board.h"
-#include "History.h"
-#include "Random.h"
+#include "engine/Board.h"
+#include "history/History.h"
+#include "engine/Random.h"
 
 #include <QObject>
 #include <QUndoStack>

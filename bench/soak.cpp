@@ -6,9 +6,9 @@
 // user clicking Random would.
 //
 //   brevanor_soak [generations]
-#include "Editing.h"
-#include "Generations.h"
-#include "Unit1.h"
+#include "editing/Editing.h"
+#include "control/Generations.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

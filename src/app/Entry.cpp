@@ -1,10 +1,10 @@
-#include "Entry.h"
+#include "app/Entry.h"
 
-#include "ApplicationIdentity.h"
-#include "ExceptionReport.h"
-#include "ExitDeadline.h"
-#include "StartFailure.h"
-#include "Unit1.h"
+#include "app/ApplicationIdentity.h"
+#include "app/ExceptionReport.h"
+#include "platform/ExitDeadline.h"
+#include "app/StartFailure.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "ExceptionReport.h"
+#include "app/ExceptionReport.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "FramedCaptionStyle.h"
+#include "app/FramedCaptionStyle.h"
 
 #include <QEvent>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "HelpBox.h"
+#include "app/HelpBox.h"
 
 #include <QKeySequence>
 #include <QMessageBox>

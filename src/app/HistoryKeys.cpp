@@ -1,8 +1,8 @@
-#include "HistoryKeys.h"
+#include "app/HistoryKeys.h"
 
-#include "ExceptionReport.h"
-#include "History.h"
-#include "Unit1.h"
+#include "app/ExceptionReport.h"
+#include "history/History.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 #include <QLineEdit>

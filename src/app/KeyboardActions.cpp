@@ -1,4 +1,4 @@
-#include "KeyboardActions.h"
+#include "app/KeyboardActions.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

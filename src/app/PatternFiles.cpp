@@ -1,10 +1,10 @@
-#include "PatternFiles.h"
+#include "app/PatternFiles.h"
 
-#include "ExceptionReport.h"
-#include "PatternLoading.h"
-#include "PatternTransfer.h"
-#include "SaveFileCommit.h"
-#include "Unit1.h"
+#include "app/ExceptionReport.h"
+#include "seeding/PatternLoading.h"
+#include "app/PatternTransfer.h"
+#include "app/SaveFileCommit.h"
+#include "app/Unit1.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,10 +1,10 @@
-#include "PatternTransfer.h"
+#include "app/PatternTransfer.h"
 
-#include "ExceptionReport.h"
-#include "GzipText.h"
-#include "History.h"
-#include "PatternLoading.h"
-#include "Unit1.h"
+#include "app/ExceptionReport.h"
+#include "formats/GzipText.h"
+#include "history/History.h"
+#include "seeding/PatternLoading.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 #include <QClipboard>

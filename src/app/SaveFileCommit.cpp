@@ -1,4 +1,4 @@
-#include "SaveFileCommit.h"
+#include "app/SaveFileCommit.h"
 
 #include <QSaveFile>
 #include <cerrno>

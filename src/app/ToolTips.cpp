@@ -1,4 +1,4 @@
-#include "ToolTips.h"
+#include "app/ToolTips.h"
 
 #include <QHelpEvent>
 #include <QLineEdit>

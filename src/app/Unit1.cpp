@@ -1,24 +1,24 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
-#include "BoardView.h"
-#include "Dragging.h"
-#include "EdgePresses.h"
-#include "Editing.h"
-#include "ExceptionReport.h"
-#include "FramedCaptionStyle.h"
-#include "Generations.h"
-#include "HelpBox.h"
-#include "History.h"
-#include "HistoryKeys.h"
-#include "KeyboardActions.h"
-#include "PatternFiles.h"
-#include "PatternTransfer.h"
-#include "Random.h"
-#include "ScrollRepaint.h"
-#include "TextPattern.h"
-#include "ToolTips.h"
-#include "WindowPlacement.h"
-#include "WindowSize.h"
+#include "view/BoardView.h"
+#include "editing/Dragging.h"
+#include "platform/EdgePresses.h"
+#include "editing/Editing.h"
+#include "app/ExceptionReport.h"
+#include "app/FramedCaptionStyle.h"
+#include "control/Generations.h"
+#include "app/HelpBox.h"
+#include "history/History.h"
+#include "app/HistoryKeys.h"
+#include "app/KeyboardActions.h"
+#include "app/PatternFiles.h"
+#include "app/PatternTransfer.h"
+#include "engine/Random.h"
+#include "platform/ScrollRepaint.h"
+#include "seeding/TextPattern.h"
+#include "app/ToolTips.h"
+#include "platform/WindowPlacement.h"
+#include "platform/WindowSize.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -44,13 +44,12 @@ TForm1::TForm1(QWidget *parent)
     connect(PaintBox1, &BoardWidget::MouseUp, this, &TForm1::PaintBox1MouseUp);
     move(249, 128);
     KeepOnScreen(this);
-    AttachBoardView(PaintBox1);
-    AttachCounterBox(EditIterations);
+    AttachBoardSurface(PaintBox1);
+    PaintBox1->showCountsIn(EditIterations);
     SetCaptionIntoFrame(GroupBoxReset);
     SetCaptionIntoFrame(GroupBoxControl);
     ShowDescriptionsAsToolTips(this, {PaintBox1});
     ShowPauseAsToolTip(TrackBar1);
-    ShowTextAsToolTip(EditIterations);
     AttachPatternTransfer(this);
     AttachPatternFiles(this);
     AttachHistoryKeys(this);
@@ -170,7 +169,7 @@ void TForm1::PaintBox1BeginDrag(Qt::MouseButton Button, Qt::KeyboardModifiers, i
 
 void TForm1::PaintBox1MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers, int X, int Y)
 {
-    ReportExceptions([&] { DragTo(Buttons, X, Y); });
+    ReportExceptions([&] { DragTo(Buttons.toInt(), X, Y); });
 }
 
 void TForm1::PaintBox1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y)

@@ -1,12 +1,10 @@
-#include "Generations.h"
+#include "control/Generations.h"
 
-#include "Board.h"
-#include "BoardView.h"
-#include "CachedPanelStyle.h"
+#include "engine/Board.h"
+#include "view/BoardView.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QScopeGuard>
 #include <chrono>
 #include <cstdint>
@@ -14,7 +12,6 @@
 
 namespace {
 
-QLineEdit *CounterBox = nullptr;
 bool RunLoopActive = false;
 
 void PauseAfterGeneration()
@@ -32,20 +29,6 @@ void PauseAfterGeneration()
 }
 
 } // namespace
-
-void AttachCounterBox(QLineEdit *box)
-{
-    CounterBox = box;
-    // Repainted after every generation: filling its own background, in the
-    // colour of the group box around it, makes it opaque, so that the group
-    // box is not repainted beneath it each time; and over that known
-    // background its panel can come from a picture.
-    box->setBackgroundRole(QPalette::Window);
-    box->setAutoFillBackground(true);
-    auto *style = new CachedPanelStyle;
-    style->setParent(box);
-    box->setStyle(style);
-}
 
 void RunOneGeneration()
 {
@@ -83,21 +66,5 @@ bool IsRunning()
 
 void ShowCountInCounterBox()
 {
-    if (!CounterBox)
-        return;
-    {
-        // The box is repainted with the board below; its own update would
-        // post a request to the event loop and wake it, every generation.
-        const bool held = CounterBox->testAttribute(Qt::WA_UpdatesDisabled);
-        CounterBox->setAttribute(Qt::WA_UpdatesDisabled, true);
-        const auto release = qScopeGuard([held] { CounterBox->setAttribute(Qt::WA_UpdatesDisabled, held); });
-        CounterBox->setText(QString::number(SimulationState.GenerationCount));
-        // setText leaves the cursor at the end, and a line edit scrolls to
-        // show its cursor: a count wider than the box would lose its first
-        // digits.
-        CounterBox->setCursorPosition(0);
-    }
-    // A line edit paints at the next event pass, after the pause; keep the
-    // count on screen together with the board it counts.
-    PaintAlongWithBoard(CounterBox);
+    ShowCount(SimulationState.GenerationCount);
 }

@@ -6,11 +6,6 @@
 // so the handlers of the window run there, never inside a generation.
 #pragma once
 
-class QLineEdit;
-
-// Makes box the counter box that each generation writes its count to.
-void AttachCounterBox(QLineEdit *box);
-
 // One generation in six steps: GenerationCount + 1 (wrapping from 2147483647
 // to -2147483648), ComputeNextGeneration, PaintChangedCells,
 // CommitGeneration, the count in decimal into the counter box, and a pause of
@@ -26,7 +21,6 @@ void RunUntilStopped();
 // True while a run loop is going.
 bool IsRunning();
 
-// Writes GenerationCount into the counter box as a generation does, on
-// screen with the board's next flush: for whatever else sets the count and
-// shows it, such as an undo.
+// Shows GenerationCount in the counter box as a generation does (ShowCount),
+// on screen with the board's next flush.
 void ShowCountInCounterBox();

@@ -1,6 +1,6 @@
-#include "Board.h"
+#include "engine/Board.h"
 
-#include "Random.h"
+#include "engine/Random.h"
 
 #include <cstring>
 

@@ -113,4 +113,4 @@ void FillCells(FillKind kind);
 // the new value. 0 <= x, y < 100.
 std::uint8_t FlipCell(int x, int y);
 
-#include "Board.inl"
+#include "engine/Board.inl"

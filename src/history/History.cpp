@@ -1,7 +1,6 @@
-#include "History.h"
+#include "history/History.h"
 
-#include "BoardView.h"
-#include "Generations.h"
+#include "view/BoardView.h"
 
 #include <QPointer>
 #include <QUndoCommand>
@@ -23,7 +22,7 @@ void ShowState(const BoardState &state)
     SimulationState.GenerationCount = state.GenerationCount;
     const PaintBatch batch;
     PaintWholeBoard();
-    ShowCountInCounterBox();
+    ShowCount(SimulationState.GenerationCount);
 }
 
 // QtGui is built without exception tables, so nothing may be thrown through

@@ -31,7 +31,7 @@
 // handlers in, between two generations.
 #pragma once
 
-#include "Board.h"
+#include "engine/Board.h"
 
 #include <QByteArray>
 #include <cstdint>

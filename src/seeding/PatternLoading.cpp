@@ -1,7 +1,7 @@
-#include "PatternLoading.h"
+#include "seeding/PatternLoading.h"
 
-#include "Board.h"
-#include "BoardView.h"
+#include "engine/Board.h"
+#include "view/BoardView.h"
 
 #include <algorithm>
 

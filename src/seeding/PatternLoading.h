@@ -6,7 +6,7 @@
 // is painted white and black. What is refused changes nothing at all.
 #pragma once
 
-#include "PatternFormats.h"
+#include "formats/PatternFormats.h"
 
 #include <string>
 #include <string_view>

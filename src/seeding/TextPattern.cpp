@@ -1,7 +1,7 @@
-#include "TextPattern.h"
+#include "seeding/TextPattern.h"
 
-#include "BoardView.h"
-#include "Editing.h"
+#include "view/BoardView.h"
+#include "editing/Editing.h"
 
 #include <QList>
 #include <QString>
@@ -53,7 +53,7 @@ void PlacePatternBit(std::int32_t bit)
         const int x = cursor % PlaneSize;
         const int y = cursor / PlaneSize % PlaneSize;
         CurrentPlane[x][y] = bit != 0;
-        const QRgb colour = SimulationState.PatternFirstPass ? (bit != 0 ? clLime : clRed)
+        const CellColour colour = SimulationState.PatternFirstPass ? (bit != 0 ? clLime : clRed)
                                                            : (bit != 0 ? clWhite : clBlack);
         PaintCell(x, y, colour);
     }

@@ -1,24 +1,25 @@
-#include "BoardView.h"
+#include "view/BoardView.h"
 
-#include "Board.h"
-#include "BoardWidget.h"
-
-#include <QWidget>
+#include "engine/Board.h"
 
 namespace {
 
-BoardWidget *Surface = nullptr;
+BoardSurface *Surface = nullptr;
 int OpenBatches = 0;
-// Another control, repainted with the outermost batch's flush.
-QWidget *AlongWidget = nullptr;
 
-inline QRgb ColourOf(std::uint8_t value) { return value != 0 ? clWhite : clBlack; }
+inline CellColour ColourOf(std::uint8_t value) { return value != 0 ? clWhite : clBlack; }
+
+void FlushOutsideBatch()
+{
+    if (OpenBatches == 0)
+        Surface->flush();
+}
 
 } // namespace
 
-void AttachBoardView(BoardWidget *area)
+void AttachBoardSurface(BoardSurface *surface)
 {
-    Surface = area;
+    Surface = surface;
 }
 
 PaintBatch::PaintBatch()
@@ -28,48 +29,41 @@ PaintBatch::PaintBatch()
 
 PaintBatch::~PaintBatch()
 {
-    if (--OpenBatches > 0)
-        return;
-    QWidget *along = AlongWidget;
-    AlongWidget = nullptr;
-    if (Surface)
-        Surface->flush(along);
-    else if (along)
-        along->repaint();
+    if (--OpenBatches == 0 && Surface)
+        Surface->flush();
 }
 
-void PaintAlongWithBoard(QWidget *widget)
-{
-    if (OpenBatches == 0 || (AlongWidget && AlongWidget != widget)) {
-        widget->repaint();
-        return;
-    }
-    AlongWidget = widget;
-}
-
-void PaintCell(int x, int y, QRgb colour)
+void PaintCell(int x, int y, CellColour colour)
 {
     if (!Surface)
         return;
     Surface->fillCell(x, y, colour);
-    if (OpenBatches == 0)
-        Surface->flush();
+    FlushOutsideBatch();
 }
 
 void PaintWholeBoard()
 {
+    if (!Surface)
+        return;
     const PaintBatch batch;
-    // Through Qt, so that its copy of the window is whole again after the
-    // cells filled into the window alone.
-    if (Surface)
-        Surface->fillingWholeBoard();
+    Surface->fillingWholeBoard();
     for (int x = 0; x < PlaneSize; ++x)
         for (int y = 0; y < PlaneSize; ++y)
-            PaintCell(x, y, ColourOf(CurrentPlane[x][y]));
+            Surface->fillCell(x, y, ColourOf(CurrentPlane[x][y]));
 }
 
 void PaintChangedCells()
 {
+    if (!Surface)
+        return;
     const PaintBatch batch;
-    ForEachChangedCell([](int x, int y) { PaintCell(x, y, ColourOf(NextPlane[x][y])); });
+    ForEachChangedCell([](int x, int y) { Surface->fillCell(x, y, ColourOf(NextPlane[x][y])); });
+}
+
+void ShowCount(std::int32_t count)
+{
+    if (!Surface)
+        return;
+    Surface->showCount(count);
+    FlushOutsideBatch();
 }

@@ -1,30 +1,31 @@
-// Board painting: cells as 5 x 5 squares in four colours on the drawing area.
+// Board painting: cells as 5 x 5 squares in four colours on the drawing
+// area, and the generation count beside them.
 //
-// Painting is immediate: when an operation returns, every cell it painted is
-// on screen. Operations that paint many cells put them on screen with one
-// flush; a PaintBatch widens that to a whole caller's operation. Before a
-// drawing area is attached, painting does nothing.
+// Painting is immediate: when an operation returns, every cell it painted
+// and the count it showed are on screen. Operations that paint many cells
+// put them on screen with one flush; a PaintBatch widens that to a whole
+// caller's operation. Everything is drawn through the attached surface
+// (BoardSurface.h); before one is attached, painting does nothing.
 #pragma once
 
-#include <QRgb>
+#include "view/BoardSurface.h"
 
-class BoardWidget;
-class QWidget;
+#include <cstdint>
 
 inline constexpr int CellSize = 5;
 inline constexpr int BoardPixels = 100 * CellSize;
 
-inline constexpr QRgb clBlack = qRgb(0, 0, 0);      // dead cell
-inline constexpr QRgb clWhite = qRgb(255, 255, 255); // live cell
-inline constexpr QRgb clLime = qRgb(0, 255, 0);      // set bit of a text's first copy
-inline constexpr QRgb clRed = qRgb(255, 0, 0);       // clear bit of a text's first copy
+inline constexpr CellColour clBlack = 0xff000000; // dead cell
+inline constexpr CellColour clWhite = 0xffffffff; // live cell
+inline constexpr CellColour clLime = 0xff00ff00;  // set bit of a text's first copy
+inline constexpr CellColour clRed = 0xffff0000;   // clear bit of a text's first copy
 
-// Makes area the surface that the operations below paint on.
-void AttachBoardView(BoardWidget *area);
+// Makes surface the one that the operations below draw on (null: none).
+void AttachBoardSurface(BoardSurface *surface);
 
 // Paints cell (x, y), 0 <= x, y < 100, in colour: pixels 5x..5x+4 across and
 // 5y..5y+4 down. Reads no board value.
-void PaintCell(int x, int y, QRgb colour);
+void PaintCell(int x, int y, CellColour colour);
 
 // Paints all cells from CurrentPlane: 0 black, anything else white.
 void PaintWholeBoard();
@@ -34,15 +35,13 @@ void PaintWholeBoard();
 // ComputeNextGeneration and CommitGeneration.
 void PaintChangedCells();
 
-// Repaints widget, another control of the window, in the same flush as the
-// board's cells: at once outside a PaintBatch, and inside one when the
-// outermost batch ends. So a generation's cells and its count reach the
-// screen together, in one flush. Marks nothing dirty in the meantime: a
-// change to widget made with its updates held off shows with this paint.
-void PaintAlongWithBoard(QWidget *widget);
+// Shows count in the counter box, in the same flush as the cells painted
+// with it: at once outside a PaintBatch, when the outermost batch ends
+// inside one.
+void ShowCount(std::int32_t count);
 
-// While one exists, painted cells wait and go on screen together when the
-// outermost batch ends.
+// While one exists, painted cells and the count wait and go on screen
+// together when the outermost batch ends.
 class PaintBatch
 {
 public:

@@ -2,7 +2,7 @@
 // ends with the given code and what it had written; one that gets past in
 // time goes on undisturbed. Each case runs this test program again as the
 // process under the limit.
-#include "ExitDeadline.h"
+#include "platform/ExitDeadline.h"
 
 #include <QProcess>
 #include <QtTest>

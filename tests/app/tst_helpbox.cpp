@@ -2,14 +2,14 @@
 // mouse's actions, the keys and the formats read, from whichever control has
 // the focus; during a run it holds the run between two generations until it
 // is closed, and the run then goes on.
-#include "Board.h"
-#include "BoardPicture.h"
-#include "Editing.h"
-#include "FormDriver.h"
-#include "Generations.h"
-#include "HelpBox.h"
-#include "QtWarnings.h"
-#include "Unit1.h"
+#include "engine/Board.h"
+#include "support/BoardPicture.h"
+#include "editing/Editing.h"
+#include "support/FormDriver.h"
+#include "control/Generations.h"
+#include "app/HelpBox.h"
+#include "support/QtWarnings.h"
+#include "app/Unit1.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -1,13 +1,13 @@
 // The window's keys: Return and Enter click the focused button, in the text
 // box they convert its text, Escape stops a run from anywhere; Space, the
 // arrows, Home and End keep Qt's meaning, and a held key clicks once.
-#include "Board.h"
-#include "BoardPicture.h"
-#include "Editing.h"
-#include "FormDriver.h"
-#include "Generations.h"
-#include "QtWarnings.h"
-#include "Unit1.h"
+#include "engine/Board.h"
+#include "support/BoardPicture.h"
+#include "editing/Editing.h"
+#include "support/FormDriver.h"
+#include "control/Generations.h"
+#include "support/QtWarnings.h"
+#include "app/Unit1.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

@@ -1,14 +1,14 @@
 // The main window as the user meets it: caption, controls and their layout,
 // keyboard focus, the slider, resizing, and every connection of the stored
 // layout, each checked by the effect of its handler.
-#include "Board.h"
-#include "BoardPicture.h"
-#include "BoardView.h"
-#include "BoardWidget.h"
-#include "Editing.h"
-#include "FormDriver.h"
-#include "QtWarnings.h"
-#include "Unit1.h"
+#include "engine/Board.h"
+#include "support/BoardPicture.h"
+#include "view/BoardView.h"
+#include "widgets/BoardWidget.h"
+#include "editing/Editing.h"
+#include "support/FormDriver.h"
+#include "support/QtWarnings.h"
+#include "app/Unit1.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -141,7 +141,7 @@ private slots:
         QTest::newRow("ButtonRun") << "ButtonRun" << "QPushButton" << "GroupBoxControl" << QRect(14, 16, 70, 25) << "Run" << true;
         QTest::newRow("ButtonStep") << "ButtonStep" << "QPushButton" << "GroupBoxControl" << QRect(94, 16, 70, 25) << "Step" << true;
         QTest::newRow("ButtonStop") << "ButtonStop" << "QPushButton" << "GroupBoxControl" << QRect(14, 48, 70, 25) << "Stop" << true;
-        QTest::newRow("EditIterations") << "EditIterations" << "QLineEdit" << "GroupBoxControl" << QRect(104, 50, 49, 21) << " 0" << true;
+        QTest::newRow("EditIterations") << "EditIterations" << "CounterBox" << "GroupBoxControl" << QRect(104, 50, 49, 21) << " 0" << true;
         QTest::newRow("TrackBar1") << "TrackBar1" << "QSlider" << "GroupBoxControl" << QRect(8, 84, 153, 29) << QString() << true;
     }
 

@@ -4,14 +4,14 @@
 // asks for and read back, saves that fail, the folder the dialogs start in,
 // dialogs during a run, and that nothing of the dialogs is written to the
 // user's configuration.
-#include "BoardPicture.h"
-#include "FormDriver.h"
-#include "Generations.h"
-#include "GzipOf.h"
-#include "PatternFiles.h"
-#include "PatternLoading.h"
-#include "PatternTransfer.h"
-#include "Random.h"
+#include "support/BoardPicture.h"
+#include "support/FormDriver.h"
+#include "control/Generations.h"
+#include "support/GzipOf.h"
+#include "app/PatternFiles.h"
+#include "seeding/PatternLoading.h"
+#include "app/PatternTransfer.h"
+#include "engine/Random.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

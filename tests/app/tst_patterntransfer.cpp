@@ -3,12 +3,12 @@
 // board, the counter and the screen, that a refusal leaves everything as it
 // was and says why in one warning box, and loads that land between two
 // generations of a run.
-#include "BoardPicture.h"
-#include "FormDriver.h"
-#include "Generations.h"
-#include "PatternLoading.h"
-#include "PatternTransfer.h"
-#include "Random.h"
+#include "support/BoardPicture.h"
+#include "support/FormDriver.h"
+#include "control/Generations.h"
+#include "seeding/PatternLoading.h"
+#include "app/PatternTransfer.h"
+#include "engine/Random.h"
 
 #include <QClipboard>
 #include <QDir>

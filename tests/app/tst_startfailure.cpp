@@ -1,7 +1,7 @@
 // What a start that cannot open a window says, from the messages Qt 6.4 gives
 // as it tries its platform plugins (recorded from real failed starts), and the
 // guard that holds Qt's messages back while the window system starts.
-#include "StartFailure.h"
+#include "app/StartFailure.h"
 
 #include <QtTest>
 

@@ -2,12 +2,12 @@
 // slider shows its pause, and while it is dragged the tooltip shows the pause
 // of each position it passes, while the slider sets the pause as before; the
 // counter box shows its whole number, however narrow the box.
-#include "Board.h"
-#include "FormDriver.h"
-#include "Generations.h"
-#include "QtWarnings.h"
-#include "ToolTips.h"
-#include "Unit1.h"
+#include "engine/Board.h"
+#include "support/FormDriver.h"
+#include "control/Generations.h"
+#include "support/QtWarnings.h"
+#include "app/ToolTips.h"
+#include "app/Unit1.h"
 
 #include <QHelpEvent>
 #include <QStyle>

@@ -2,9 +2,9 @@
 // rounding would lose them: the room left for Qt's own border, the size
 // kept against a pixel or two of drift, and presses in the second half of
 // a widget's last logical pixel.
-#include "EdgePresses.h"
-#include "QtWarnings.h"
-#include "WindowSize.h"
+#include "platform/EdgePresses.h"
+#include "support/QtWarnings.h"
+#include "platform/WindowSize.h"
 
 #include <QMouseEvent>
 #include <QWidget>

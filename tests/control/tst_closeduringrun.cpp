@@ -4,9 +4,9 @@
 // ended the run. Once exit has been asked for, no later event loop runs, so
 // each way of ending the run is built as an executable of its own, with
 // RUN_ENDED_BY naming the button that ends it.
-#include "FormDriver.h"
-#include "Generations.h"
-#include "Random.h"
+#include "support/FormDriver.h"
+#include "control/Generations.h"
+#include "engine/Random.h"
 
 #include <QApplication>
 #include <QCloseEvent>

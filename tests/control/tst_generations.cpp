@@ -3,10 +3,10 @@
 // and arrive through the event passes between generations, as a user's do.
 // Every run's board is checked against an independent Life rule advanced by
 // the count the counter box shows.
-#include "BoardPicture.h"
-#include "FormDriver.h"
-#include "Generations.h"
-#include "Random.h"
+#include "support/BoardPicture.h"
+#include "support/FormDriver.h"
+#include "control/Generations.h"
+#include "engine/Random.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

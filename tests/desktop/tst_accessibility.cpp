@@ -1,10 +1,10 @@
 // What assistive technology reads of the window: every control's accessible
 // name and description, and the order in which Tab reaches them. Also the
 // application's identity that desktops read: name, version, icon, id.
-#include "ApplicationIdentity.h"
-#include "FormDriver.h"
-#include "QtWarnings.h"
-#include "Unit1.h"
+#include "app/ApplicationIdentity.h"
+#include "support/FormDriver.h"
+#include "support/QtWarnings.h"
+#include "app/Unit1.h"
 
 #include <QAccessible>
 #include <QIcon>

@@ -2,9 +2,9 @@
 // caption set into the frame's top line, which runs at half the caption's
 // height; no control on or across a frame line; the whole frame in view in
 // the window. Run once per scale factor.
-#include "FormDriver.h"
-#include "QtWarnings.h"
-#include "Unit1.h"
+#include "support/FormDriver.h"
+#include "support/QtWarnings.h"
+#include "app/Unit1.h"
 
 #include <QGroupBox>
 #include <QtTest>

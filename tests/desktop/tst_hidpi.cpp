@@ -2,16 +2,16 @@
 // logical geometry, and every cell of the board is a sharp single-colour
 // rectangle of device pixels, the colour that was painted, with no blending
 // or seam at its edges. Run once per scale factor.
-#include "BoardPicture.h"
-#include "BoardView.h"
-#include "Dragging.h"
-#include "Editing.h"
-#include "Generations.h"
-#include "TextPattern.h"
-#include "FormDriver.h"
-#include "QtWarnings.h"
-#include "Unit1.h"
-#include "BoardWidget.h"
+#include "support/BoardPicture.h"
+#include "view/BoardView.h"
+#include "editing/Dragging.h"
+#include "editing/Editing.h"
+#include "control/Generations.h"
+#include "seeding/TextPattern.h"
+#include "support/FormDriver.h"
+#include "support/QtWarnings.h"
+#include "app/Unit1.h"
+#include "widgets/BoardWidget.h"
 
 #include <QBackingStore>
 #include <QScreen>

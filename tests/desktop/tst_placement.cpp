@@ -3,10 +3,10 @@
 // distance that makes it fit; and where its frame cannot fit the area at
 // all, at the largest size that fits, its client area scrolling.
 // The window part runs once per screen and scale (see CMakeLists.txt).
-#include "FormDriver.h"
-#include "QtWarnings.h"
-#include "Unit1.h"
-#include "WindowPlacement.h"
+#include "support/FormDriver.h"
+#include "support/QtWarnings.h"
+#include "app/Unit1.h"
+#include "platform/WindowPlacement.h"
 
 #include <QScreen>
 #include <QScrollBar>

@@ -1,10 +1,10 @@
 // Drawing by dragging over the board, in the real window: the pointer's
 // presses, moves and releases as the window system delivers them, what the
 // board then holds, and what the drawing area shows.
-#include "BoardPicture.h"
-#include "CellLine.h"
-#include "Dragging.h"
-#include "FormDriver.h"
+#include "support/BoardPicture.h"
+#include "geometry/CellLine.h"
+#include "editing/Dragging.h"
+#include "support/FormDriver.h"
 
 #include <QBackingStore>
 #include <QSignalSpy>

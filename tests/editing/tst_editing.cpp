@@ -1,9 +1,9 @@
 // The resets and the cell toggle as the user meets them in the real window:
 // the buttons and presses on the drawing area, what the board holds and what
 // the area shows afterwards.
-#include "Editing.h"
-#include "FormDriver.h"
-#include "Random.h"
+#include "editing/Editing.h"
+#include "support/FormDriver.h"
+#include "engine/Random.h"
 
 #include <QtTest>
 #include <climits>

@@ -1,8 +1,8 @@
 // The life rule on the torus, the changed-cell test, the resets of the planes
 // and the random draws.
-#include "Board.h"
-#include "BoardPicture.h"
-#include "Random.h"
+#include "engine/Board.h"
+#include "support/BoardPicture.h"
+#include "engine/Random.h"
 
 #include <QtTest>
 #include <random>

@@ -12,12 +12,12 @@
 //   2  UTF-8 bytes           3  a press at (int32 X, int32 Y)
 //   4  generations only
 // A text is a chunk of the input repeated to a chosen length.
-#include "Board.h"
-#include "BoardView.h"
-#include "Generations.h"
-#include "PatternCodes.h"
-#include "TextPattern.h"
-#include "Unit1.h"
+#include "engine/Board.h"
+#include "view/BoardView.h"
+#include "control/Generations.h"
+#include "support/PatternCodes.h"
+#include "seeding/TextPattern.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 #include <cstdio>

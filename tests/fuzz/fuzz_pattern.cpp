@@ -11,8 +11,8 @@
 // 70 characters, and as plaintext reads back to the same board (checked once
 // for each board the fuzzer reaches); and unpacking never yields more than
 // its limit.
-#include "GzipText.h"
-#include "PatternFormats.h"
+#include "formats/GzipText.h"
+#include "formats/PatternFormats.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,11 +3,11 @@
 // board, on the screen and in the counter box; steps that change nothing;
 // the redo steps that a new step drops; the limit of the history; Undo and
 // Redo during a run; and which keys reach the history from which control.
-#include "BoardPicture.h"
-#include "FormDriver.h"
-#include "Generations.h"
-#include "History.h"
-#include "Random.h"
+#include "support/BoardPicture.h"
+#include "support/FormDriver.h"
+#include "control/Generations.h"
+#include "history/History.h"
+#include "engine/Random.h"
 
 #include <QClipboard>
 #include <QDropEvent>

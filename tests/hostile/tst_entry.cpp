@@ -2,11 +2,11 @@
 // entry guard, and close requests that arrive while the program is busy.
 // Each case starts the program afresh, application object and all, since a
 // program that has been asked to end runs no further event loops.
-#include "Board.h"
-#include "Entry.h"
-#include "Generations.h"
-#include "TextPattern.h"
-#include "Unit1.h"
+#include "engine/Board.h"
+#include "app/Entry.h"
+#include "control/Generations.h"
+#include "seeding/TextPattern.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,16 +1,16 @@
 // Hostile input on the real window: huge and strange texts, presses far off
 // the board, floods of Run clicks, clicks queued behind a pause, and
 // exceptions thrown from inside a handler.
-#include "Board.h"
-#include "BoardView.h"
-#include "Editing.h"
-#include "ExceptionReport.h"
-#include "Generations.h"
-#include "PatternCodes.h"
-#include "TextPattern.h"
-#include "FormDriver.h"
-#include "QtWarnings.h"
-#include "Unit1.h"
+#include "engine/Board.h"
+#include "view/BoardView.h"
+#include "editing/Editing.h"
+#include "app/ExceptionReport.h"
+#include "control/Generations.h"
+#include "support/PatternCodes.h"
+#include "seeding/TextPattern.h"
+#include "support/FormDriver.h"
+#include "support/QtWarnings.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 #include <QClipboard>

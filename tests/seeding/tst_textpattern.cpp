@@ -2,10 +2,10 @@
 // they end on, every cell's value and colour, and the moment the text is
 // read. The expected boards are laid here from the codes given by hand in
 // each row, by a plain walk over the cells in reading order.
-#include "FormDriver.h"
-#include "Generations.h"
-#include "Random.h"
-#include "TextPattern.h"
+#include "support/FormDriver.h"
+#include "control/Generations.h"
+#include "engine/Random.h"
+#include "seeding/TextPattern.h"
 
 #include <QtTest>
 #include <limits>

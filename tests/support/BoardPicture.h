@@ -4,7 +4,7 @@
 // is a glider. Placed at an origin, it wraps around the torus's edges.
 #pragma once
 
-#include "Board.h"
+#include "engine/Board.h"
 
 #include <QPoint>
 #include <algorithm>

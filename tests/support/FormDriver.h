@@ -3,10 +3,10 @@
 // while generations run, and an independent Life rule to check boards by.
 #pragma once
 
-#include "Board.h"
-#include "BoardView.h"
-#include "QtWarnings.h"
-#include "Unit1.h"
+#include "engine/Board.h"
+#include "view/BoardView.h"
+#include "support/QtWarnings.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 #include <QImage>

@@ -3,7 +3,7 @@
 // number of rows is the declared area, laid centred as the readers lay it.
 #pragma once
 
-#include "PatternFormats.h"
+#include "formats/PatternFormats.h"
 
 #include <QString>
 #include <QStringList>

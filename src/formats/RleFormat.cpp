@@ -1,0 +1,323 @@
+// RLE, read and written.
+//
+//   #N Glider                  any lines starting with "#" (#r names a rule)
+//   x = 3, y = 3, rule = B3/S23
+//   bob$2bo$3o!                <count><tag> items, the count 1 if left out
+//
+// Reading is lenient where the format's description allows: blanks and line
+// breaks anywhere between items (also between a count and its tag), dead
+// cells at the ends of rows and empty rows at the end left out, and a missing
+// "!" (the end of the text ends the pattern). One rule reads every cell: b
+// and "." (the multi-state spelling of state 0) are dead, and every other
+// letter, of either case, is alive. That takes o, the multi-state A, the x
+// and y some collections use to mark live cells of another colour, and any
+// other state above 0, which on a two-state board can only be alive; any
+// other character is refused. Dead cells past the declared W x H area are
+// harmless and clipped; a live cell outside it is refused, as the area is
+// what is centred.
+#include "formats/PatternText.h"
+
+#include <algorithm>
+
+namespace {
+
+// Far beyond any board, yet a sum of two is far inside 64 bits: positions
+// are clipped to it, so a run of 2,000,000,000 costs one addition.
+constexpr std::int64_t FarAway = std::int64_t(1) << 40;
+
+// The neighbour counts of a rule as a bit set, bit n for n neighbours; false
+// when digits holds anything but digits 0 to 8.
+bool CountsOf(std::string_view digits, unsigned &counts)
+{
+    counts = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '8')
+            return false;
+        counts |= 1u << (c - '0');
+    }
+    return true;
+}
+
+constexpr unsigned LifeBirths = 1u << 3;
+constexpr unsigned LifeSurvivals = (1u << 2) | (1u << 3);
+
+// Whether a bounded-grid suffix (after the ":") is well formed: its shape,
+// T (torus), P (plane), K (Klein bottle), C (cross-surface) or S (sphere),
+// and its sizes. Brevanor's board is always a torus of 100 x 100, so any
+// grid is accepted and the cells are laid as given.
+bool IsGridSuffix(std::string_view grid)
+{
+    if (grid.empty() || std::string_view("TtPpKkCcSs").find(grid.front()) == std::string_view::npos)
+        return false;
+    for (const char c : grid.substr(1))
+        if (!((c >= '0' && c <= '9') || c == ',' || c == '*' || c == '+' || c == '-'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Whether rule is Conway's Life in one of its usual spellings: B3/S23 with
+// the letters in either case, either order and the "/" optional (B3/S23,
+// b3/s23, B3/S32, S23/B3, B3S23), the older survival/birth form 23/3, or the
+// name "Life"; each may end in a bounded-grid suffix such as ":T100,100".
+bool IsLifeRule(std::string_view rule)
+{
+    rule = TrimBlanks(rule);
+    if (const std::size_t colon = rule.find(':'); colon != std::string_view::npos) {
+        if (!IsGridSuffix(TrimBlanks(rule.substr(colon + 1))))
+            return false;
+        rule = TrimBlanks(rule.substr(0, colon));
+    }
+    if (rule.size() == 4 && StartsWithNoCase(rule, "life"))
+        return true;
+    unsigned births = 0, survivals = 0;
+    const std::size_t slash = rule.find('/');
+    if (rule.find_first_of("BbSs") == std::string_view::npos) {
+        // survival/birth, digits only.
+        return slash != std::string_view::npos && CountsOf(rule.substr(0, slash), survivals) &&
+               CountsOf(rule.substr(slash + 1), births) && births == LifeBirths && survivals == LifeSurvivals;
+    }
+    // Two parts, each a letter and its digits, with or without a "/" between.
+    std::string_view first, second;
+    if (slash != std::string_view::npos) {
+        first = rule.substr(0, slash);
+        second = rule.substr(slash + 1);
+    } else {
+        const std::size_t split = rule.find_first_of("BbSs", 1);
+        if (split == std::string_view::npos)
+            return false;
+        first = rule.substr(0, split);
+        second = rule.substr(split);
+    }
+    if (first.empty() || second.empty())
+        return false;
+    const char a = char(first.front() | 0x20), b = char(second.front() | 0x20);
+    if (!((a == 'b' && b == 's') || (a == 's' && b == 'b')))
+        return false;
+    unsigned firstCounts = 0, secondCounts = 0;
+    if (!CountsOf(first.substr(1), firstCounts) || !CountsOf(second.substr(1), secondCounts))
+        return false;
+    births = a == 'b' ? firstCounts : secondCounts;
+    survivals = a == 'b' ? secondCounts : firstCounts;
+    return births == LifeBirths && survivals == LifeSurvivals;
+}
+
+std::string RuleRefusal(std::int64_t line, std::string_view rule)
+{
+    return LineMessage(line, "the rule " + QuoteForMessage(TrimBlanks(rule)) +
+                                 " is not Conway's Life (B3/S23), the only rule Brevanor runs.");
+}
+
+namespace {
+
+// The header's x and y as written and as numbers, and its rule if any.
+struct RleHeader {
+    std::string_view WidthText, HeightText;
+    std::int64_t Width = -1, Height = -1;
+    bool Overflow = false;
+    std::string_view Rule;
+    bool HasRule = false;
+};
+
+const std::string HeaderForm = "the header must read \"x = width, y = height\", then optionally \", rule = ...\".";
+
+// Reads "x = W, y = H[, rule = R]": items separated by commas, blanks
+// around anything; the rule runs to the end of the line, as a bounded grid
+// holds a comma of its own. Unknown items are ignored.
+std::string ReadHeader(std::string_view line, std::int64_t lineNumber, RleHeader &header)
+{
+    std::string_view rest = line;
+    for (;;) {
+        rest = TrimBlanks(rest);
+        const std::size_t equals = rest.find('=');
+        if (equals == std::string_view::npos)
+            return LineMessage(lineNumber, HeaderForm);
+        const std::string_view key = TrimBlanks(rest.substr(0, equals));
+        rest = TrimBlanks(rest.substr(equals + 1));
+        if (key == "rule") {
+            header.Rule = rest;
+            header.HasRule = true;
+            break;
+        }
+        const std::size_t comma = rest.find(',');
+        const std::string_view value = TrimBlanks(rest.substr(0, comma));
+        if (key == "x" || key == "y") {
+            std::string_view digits = value;
+            std::int64_t number = 0;
+            bool overflow = false;
+            if (!ReadDigits(digits, number, overflow) || !digits.empty())
+                return LineMessage(lineNumber, "the " + std::string(key == "x" ? "width" : "height") +
+                                                   " must be a whole number of 0 or more, not " +
+                                                   QuoteForMessage(value) + ".");
+            header.Overflow = header.Overflow || overflow;
+            (key == "x" ? header.WidthText : header.HeightText) = value;
+            (key == "x" ? header.Width : header.Height) = number;
+        } else if (key.empty()) {
+            return LineMessage(lineNumber, HeaderForm);
+        }
+        if (comma == std::string_view::npos)
+            break;
+        rest = rest.substr(comma + 1);
+    }
+    if (header.Width < 0 || header.Height < 0)
+        return LineMessage(lineNumber, HeaderForm);
+    return {};
+}
+
+std::string CellsOutside(std::int64_t line, const RleHeader &header)
+{
+    return LineMessage(line, "live cells lie outside the " + std::to_string(header.Width) + " x " +
+                                 std::to_string(header.Height) + " area that the header declares.");
+}
+
+// The tag of an item: 0 dead (b, .), 1 alive (any other ASCII letter), 2 end
+// of row ($); -1 for anything else.
+int TagOf(char c)
+{
+    if (c == 'b' || c == '.')
+        return 0;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+        return 1;
+    return c == '$' ? 2 : -1;
+}
+
+const std::string ItemsRule = "b or . is a dead cell, any other letter a live cell, $ ends a row and ! the pattern";
+
+} // namespace
+
+bool IsRleHeader(std::string_view line)
+{
+    line = TrimBlanks(line);
+    if (line.empty() || line.front() != 'x')
+        return false;
+    line = TrimBlanks(line.substr(1));
+    return !line.empty() && line.front() == '=';
+}
+
+std::string ReadRle(std::string_view text, PatternStage &stage)
+{
+    TextLines lines(text);
+    std::string_view line;
+    RleHeader header;
+    bool headerRead = false;
+    // Comment lines, then the header; #r may name the rule.
+    while (!headerRead && lines.Next(line)) {
+        const std::string_view trimmed = TrimBlanks(line);
+        if (trimmed.empty())
+            continue;
+        if (trimmed.front() == '#') {
+            if (trimmed.size() > 1 && trimmed[1] == 'r' && !IsLifeRule(trimmed.substr(2)))
+                return RuleRefusal(lines.Number(), trimmed.substr(2));
+            continue;
+        }
+        if (std::string refusal = ReadHeader(line, lines.Number(), header); !refusal.empty())
+            return refusal;
+        headerRead = true;
+    }
+    if (!headerRead)
+        return "The RLE pattern has no header line \"x = width, y = height\".";
+    if (header.HasRule && !TrimBlanks(header.Rule).empty() && !IsLifeRule(header.Rule))
+        return RuleRefusal(lines.Number(), header.Rule);
+    if (header.Overflow || header.Width > PatternBoardSize || header.Height > PatternBoardSize)
+        return TooLargeMessage(header.WidthText, header.HeightText);
+
+    const int width = int(header.Width), height = int(header.Height);
+    stage.Centre(width, height);
+    std::int64_t lineNumber = lines.Number() + 1;
+    std::int64_t x = 0, y = 0;
+    std::int64_t count = 0;
+    bool counted = false;
+    const std::string_view body = lines.Rest();
+    for (std::size_t at = 0; at < body.size(); ++at) {
+        const char c = body[at];
+        if (c == '\n' || c == '\r') {
+            if (!(c == '\r' && at + 1 < body.size() && body[at + 1] == '\n'))
+                ++lineNumber;
+            continue;
+        }
+        if (IsBlank(c))
+            continue;
+        if (c >= '0' && c <= '9') {
+            if (counted)
+                return LineMessage(lineNumber, "a count is followed by a second count instead of a letter or $.");
+            std::string_view digits = body.substr(at);
+            bool overflow = false;
+            ReadDigits(digits, count, overflow);
+            const std::size_t length = body.size() - at - digits.size();
+            if (overflow || count > INT32_MAX)
+                return LineMessage(lineNumber, "the run count " + QuoteForMessage(body.substr(at, length)) +
+                                                   " is too large.");
+            if (count == 0)
+                return LineMessage(lineNumber, "a run count of 0; counts start at 1.");
+            counted = true;
+            at += length - 1;
+            continue;
+        }
+        if (c == '!')
+            break;
+        const int tag = TagOf(c);
+        if (tag < 0)
+            return LineMessage(lineNumber, DescribeCharacter(body, at) +
+                                               " is not an item of a Life pattern in RLE (" + ItemsRule + ").");
+        const std::int64_t run = counted ? count : 1;
+        counted = false;
+        if (tag == 2) {
+            y = std::min(y + run, FarAway);
+            x = 0;
+        } else if (tag == 0) {
+            x = std::min(x + run, FarAway);
+        } else {
+            if (y >= height || x + run > width)
+                return CellsOutside(lineNumber, header);
+            for (std::int64_t i = 0; i < run; ++i)
+                stage.SetAlive(int(x + i), int(y));
+            x += run;
+        }
+    }
+    if (counted)
+        return LineMessage(lineNumber, "the count " + std::to_string(count) + " is not followed by a letter or $.");
+    return {};
+}
+
+// The board in rows from the top, each row's runs from the left; a token (a
+// run with its count) is never split across lines.
+std::string WriteRle(const PatternPlane &board)
+{
+    constexpr std::size_t LongestLine = 70;
+    std::string rle = "x = 100, y = 100, rule = B3/S23:T100,100\n";
+    std::size_t lineLength = 0;
+    auto put = [&](int run, char tag) {
+        std::string token = run > 1 ? std::to_string(run) : std::string();
+        token += tag;
+        if (lineLength + token.size() > LongestLine) {
+            rle += '\n';
+            lineLength = 0;
+        }
+        rle += token;
+        lineLength += token.size();
+    };
+    int pendingRows = 0; // row ends not yet written: written only before a live cell
+    for (int y = 0; y < PatternBoardSize; ++y) {
+        int end = PatternBoardSize;
+        while (end > 0 && board[end - 1][y] == 0)
+            --end;
+        if (end > 0) {
+            if (pendingRows > 0)
+                put(pendingRows, '$');
+            pendingRows = 0;
+            for (int x = 0; x < end;) {
+                const std::uint8_t cell = board[x][y] != 0;
+                int run = 1;
+                while (x + run < end && (board[x + run][y] != 0) == cell)
+                    ++run;
+                put(run, cell ? 'o' : 'b');
+                x += run;
+            }
+        }
+        ++pendingRows;
+    }
+    put(1, '!');
+    rle += '\n';
+    return rle;
+}

@@ -1,0 +1,198 @@
+// The drawing area: a 500 x 500 widget showing an off-screen image of the
+// board, and reporting mouse presses in its own pixel coordinates.
+//
+// It is the surface that board painting draws on (view/BoardSurface.h): the
+// image is painted by the board view and pushed to the screen synchronously,
+// so a painted cell is visible before the painter's caller goes on, and the
+// count goes to the counter box in the same flush. The widget draws nothing
+// of its own.
+//
+// On a scaled screen the image holds device pixels, drawn 1:1 onto whole
+// device pixels of the window, so cells stay sharp single-colour rectangles.
+// Qt paints a widget on the window's device pixels whose centres lie inside
+// it: from round(left * ratio) to round(right * ratio), in the window's
+// logical coordinates. The cells follow the same rule, so that cell x spans
+// the device columns from round((origin + 5x) * ratio) up to, not including,
+// round((origin + 5(x + 1)) * ratio), origin being the area's left edge in
+// the window; rows likewise. At a fractional ratio neighbouring cells may
+// differ by one device pixel, and where the area stands in the window decides
+// which ones do.
+//
+// At 1.1, with the area at 16 (device 17.6) in the window:
+//
+//      window device pixel:     17 | 18 19 20 21 22 | 23 24 25 26 27 28 | 29
+//      cell 0 (17.6 to 23.1):      | 18 ....... 22 |
+//      cell 1 (23.1 to 28.6):                       | 23 .......... 28 |
+//
+// A press toggles the cell drawn on the device pixel under it. Qt hands a
+// press to the widget under the position rounded to whole logical pixels,
+// which may be a neighbour for a press on the area's first or last device
+// pixels: the area takes those from the window too, and with them the moves
+// and releases that follow, which Qt sends where it sent the press.
+//
+// After a press, the moves with a button held and each button's release are
+// reported in the same pixels, also off the area: there the pixels go on
+// counting past its edges (-1 just before it, 500 just after), unclamped.
+#pragma once
+
+#include "view/BoardSurface.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CounterBox;
+class X11CellFills;
+
+class BoardWidget : public QWidget, public BoardSurface
+{
+    Q_OBJECT
+
+public:
+    explicit BoardWidget(QWidget *parent = nullptr);
+    ~BoardWidget() override;
+
+    // Makes box the counter box that shown counts go to.
+    void showCountsIn(CounterBox *box) { Counter = box; }
+
+    // Fills the device pixels of cell (x, y), 0 <= x, y < 100, in the image;
+    // shown at the next flush(). The pixels are written when the image is
+    // next read: on an X server a running board goes to the screen without
+    // them.
+    void fillCell(int x, int y, CellColour colour) override;
+
+    // The cells filled until the next flush() are the whole board: they go
+    // on screen through Qt's backing store, which they bring up to date.
+    void fillingWholeBoard() override { WholeBoard = true; }
+
+    // The counter box shows count, repainted with the next flush().
+    void showCount(std::int32_t count) override;
+
+    // Puts every cell filled since the last flush on screen now, handling no
+    // other event, and the counter box repainted in the same flush if a
+    // count was shown. On an X server the changed cells of a flush that is
+    // not a whole board's are filled straight into the window, as
+    // rectangles; elsewhere only the tiles of 2 x 2 cells that hold them are
+    // painted. A repaint through Qt also paints every update waiting
+    // elsewhere in the window.
+    void flush() override;
+
+    const QImage &image() const
+    {
+        writeCellsIntoImage();
+        return Image;
+    }
+
+signals:
+    // A press of any button, the second press of a double click included.
+    void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // A move of the pointer while a button pressed on the area is held;
+    // Buttons are all those held.
+    void MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X, int Y);
+    // The release of a button whose press the area reported.
+    void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Where the cells lie on one axis of the window's device pixels.
+    struct DeviceAxis
+    {
+        // The area's edge in the window's logical coordinates.
+        int Origin = 0;
+        // The window's device pixel where cell 0 starts.
+        int First = 0;
+        // Edge[i]: the first device pixel of cell i, counted from First;
+        // Edge[100] is the image's side.
+        std::array<int, 101> Edge{};
+    };
+
+    static DeviceAxis AxisAt(int origin, qreal ratio);
+
+    // Fits the image to the window's device pixels as the area now stands:
+    // its ratio and its place in the window. True if the cells moved on the
+    // device grid: the image is then rebuilt all black.
+    bool matchDeviceGrid();
+    // matchDeviceGrid, then the whole board repainted if the cells moved.
+    void followDeviceGrid();
+
+    // The pixel, along one axis, that a press at inWindow (the window's
+    // logical coordinates) reports: a pixel of the cell drawn on the device
+    // pixel there; off the board, the logical pixels counted on from its
+    // edge: -1 the one before it, 500 the one after.
+    int pixelUnder(qreal inWindow, const DeviceAxis &axis) const;
+
+    // The position of a press in the window's logical coordinates, offset
+    // being where the receiver lies in the window.
+    static QPointF PositionInWindow(const QMouseEvent *event, QPointF offset);
+
+    void reportPress(QPointF inWindow, const QMouseEvent *event);
+    // A move or a release, after a press that the area reported.
+    void reportPointer(QPointF inWindow, const QMouseEvent *event);
+
+    // The window's fills if cells can go straight into it now: on an X
+    // server, with the window exposed.
+    X11CellFills *directFills();
+    // The cells filled since the last flush, as rectangles into the window.
+    void sendDirectFills(X11CellFills &fills);
+    // Follows the window to a screen of another density.
+    void followScreenOf(QWidget *top);
+
+    // The board is flushed in tiles of TileCells x TileCells cells: cells
+    // changed far apart cost a few small tiles, not the rectangle spanning
+    // them, which the window system would copy whole. Smaller tiles send
+    // fewer pixels, but every run of them is one more rectangle to paint and
+    // send; on a running soup 2 x 2 cells did best of 1, 2, 4, 5 and 10.
+    static constexpr int TileCells = 2;
+    static constexpr int TilesPerSide = 100 / TileCells;
+    static constexpr int TilePixels = TileCells * 5;
+    static_assert(TilesPerSide <= 64, "a row of tiles is one 64-bit mask");
+    // Per row of tiles, one bit per column of tiles.
+    using TileRows = std::array<std::uint64_t, TilesPerSide>;
+
+    // Puts tiles and along on screen through Qt.
+    bool flushThroughQt(const TileRows &tiles, QWidget *along);
+
+    // The cells filled since the image was last written, once each, with
+    // their last colour.
+    void writeCellsIntoImage() const;
+
+    mutable QImage Image;
+    std::array<CellColour, 100 * 100> CellColours{};
+    mutable std::array<bool, 100 * 100> NotInImage{};
+    mutable std::vector<int> CellsNotInImage;
+    qreal Ratio = 1;
+    DeviceAxis Across;
+    DeviceAxis Down;
+    // The window whose presses the area watches.
+    QPointer<QWidget> Window;
+    // The buttons whose presses the area reported and that are still down.
+    Qt::MouseButtons Held;
+    bool Painting = false;
+
+    // The cells filled since the last flush, once each: for direct fills,
+    // and the tiles they lie in for a flush through Qt.
+    std::array<bool, 100 * 100> Pending{};
+    std::vector<int> PendingCells;
+    bool WholeBoard = false;
+    // The area's part of the window that is not covered or scrolled away,
+    // in the window's device pixels, as of the last paint.
+    QRect VisibleDevice;
+    std::unique_ptr<X11CellFills> Fills;
+    bool FillsTried = false;
+    CounterBox *Counter = nullptr;
+    bool CountShown = false;
+};
