@@ -2,6 +2,7 @@
 // and the random draws.
 #include "engine/Board.h"
 #include "support/BoardPicture.h"
+#include "engine/PlaneRule.h"
 #include "engine/Random.h"
 
 #include <QtTest>
@@ -218,6 +219,29 @@ private slots:
         QCOMPARE(FlipCell(0, 99), 0);
         CurrentPlane[3][4] = 5; // any value other than 0 counts as alive
         QCOMPARE(FlipCell(3, 4), 0);
+    }
+
+    // A plane of one's own advances exactly as the board does, edges and
+    // corners included, and leaves the board and the scan alone.
+    void advancePlaneMatchesTheBoard()
+    {
+        std::mt19937 random(7);
+        Plane own{};
+        for (int x = 0; x < PlaneSize; ++x)
+            for (int y = 0; y < PlaneSize; ++y)
+                own[x][y] = CurrentPlane[x][y] = random() % 3 == 0;
+        for (int generation = 0; generation < 30; ++generation) {
+            Plane next{};
+            AdvancePlane(own, next);
+            const int column = ScanColumn, row = ScanRow;
+            QCOMPARE(std::memcmp(own, CurrentPlane, sizeof own), 0);
+            QCOMPARE(ScanColumn, column);
+            QCOMPARE(ScanRow, row);
+            Advance(1);
+            QVERIFY2(std::memcmp(next, CurrentPlane, sizeof next) == 0, qPrintable(QString::number(generation)));
+            QCOMPARE(CountLiveCells(next), int(std::count(&next[0][0], &next[0][0] + PlaneCells, 1)));
+            std::memcpy(own, next, sizeof own);
+        }
     }
 };
 
