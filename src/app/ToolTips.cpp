@@ -1,7 +1,5 @@
 #include "app/ToolTips.h"
 
-#include <QHelpEvent>
-#include <QLineEdit>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -32,32 +30,6 @@ void FollowHandle(QSlider *slider)
     QToolTip::showText(slider->mapToGlobal(below), slider->toolTip(), slider);
 }
 
-// Builds box's tooltip when it is asked for.
-class TextTips : public QObject
-{
-public:
-    explicit TextTips(QLineEdit *box)
-        : QObject(box), Box(box)
-    {
-        box->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::ToolTip)
-            return false;
-        const auto *help = static_cast<QHelpEvent *>(event);
-        // Hidden again once the pointer leaves the box.
-        QToolTip::showText(help->globalPos(), TextToolTip(Box->accessibleDescription(), Box->text()), Box,
-                           Box->rect());
-        return true;
-    }
-
-private:
-    QLineEdit *Box;
-};
-
 } // namespace
 
 void ShowDescriptionsAsToolTips(QWidget *window, const QList<QWidget *> &without)
@@ -81,17 +53,4 @@ void ShowPauseAsToolTip(QSlider *slider)
             FollowHandle(slider);
     });
     QObject::connect(slider, &QSlider::sliderPressed, slider, [slider] { FollowHandle(slider); });
-}
-
-QString TextToolTip(const QString &description, const QString &text)
-{
-    const QString shown = text.trimmed();
-    if (shown.isEmpty())
-        return description;
-    return description.isEmpty() ? shown : description + QStringLiteral(": ") + shown;
-}
-
-void ShowTextAsToolTip(QLineEdit *box)
-{
-    new TextTips(box);
 }

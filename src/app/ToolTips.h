@@ -1,13 +1,12 @@
 // Tooltips: each control says what it does, in the description its layout
 // gives it for assistive technologies; the slider says the pause it is set
-// to, also while it is dragged, beside its handle; and the counter box says
-// its whole number, which may be wider than the box.
+// to, also while it is dragged, beside its handle. (The counter box builds
+// its own, with its whole number: widgets/CounterBox.h.)
 #pragma once
 
 #include <QList>
 #include <QString>
 
-class QLineEdit;
 class QSlider;
 class QWidget;
 
@@ -23,12 +22,3 @@ QString PauseToolTip(int ms);
 // the handle whenever the value changes while the handle is held down, so
 // that it follows a drag. Touches nothing else the slider's value drives.
 void ShowPauseAsToolTip(QSlider *slider);
-
-// "<description>: <text>", text without its leading and trailing blanks;
-// just the description while text is blank.
-QString TextToolTip(const QString &description, const QString &text);
-
-// Answers each tooltip request over box with TextToolTip of its accessible
-// description and its text at that moment. Nothing is done while the text
-// changes, so that the box can be written at any rate for free.
-void ShowTextAsToolTip(QLineEdit *box);

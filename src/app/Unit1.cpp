@@ -14,7 +14,7 @@
 #include "app/PatternFiles.h"
 #include "app/PatternTransfer.h"
 #include "engine/Random.h"
-#include "platform/ScrollRepaint.h"
+#include "app/ScrollRepaint.h"
 #include "seeding/TextPattern.h"
 #include "app/ToolTips.h"
 #include "platform/WindowPlacement.h"

@@ -1,3 +1,8 @@
+// Qt fault: a press is handed to the widget under its position rounded to
+// whole logical pixels, so at scale factors of 2 and more a press on a
+// widget's last device pixel goes to the widget beyond it.
+// Seen in Qt 6.4.2; not fixed as of 6.4.
+//
 // Presses on the last device pixel of a widget's right or bottom edge, at
 // scale factors of 2 and more. Qt picks the widget under a press by
 // rounding its position to the nearest logical pixel, and a device pixel

@@ -1,3 +1,9 @@
+// Qt fault: a window's frame margins and the screen's available area are
+// reported in logical pixels rounded from device pixels (past a scale of 2 a
+// one-pixel border reads 0), so a frame fitted in logical pixels can cross
+// the screen's edge; the fitting below is therefore done in device pixels.
+// Seen in Qt 6.4.2; not fixed as of 6.4.
+//
 // Where the main window opens: at its stored position when its frame (title
 // bar and borders included) fits the available area of the screen there;
 // otherwise moved by the least distance that makes it fit; and on an axis

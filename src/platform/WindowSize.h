@@ -1,3 +1,9 @@
+// Qt fault: with Qt's own title bar (Wayland), the window's size drifts by a
+// pixel at each configure and presses on the client area's last device
+// pixels are dropped (below).
+// Seen in Qt 6.4.2 with qt6-wayland; unnecessary from Qt 6.8, which takes
+// the size from the device-pixel geometry.
+//
 // The main window's size where Qt draws the title bar itself (its own
 // decorations on Wayland), which Qt 6.4 gets wrong in two ways at the
 // platform's level, where the program cannot reach:

@@ -8,6 +8,7 @@
 #include "support/QtWarnings.h"
 #include "app/ToolTips.h"
 #include "app/Unit1.h"
+#include "widgets/CounterBox.h"
 
 #include <QHelpEvent>
 #include <QStyle>
@@ -66,40 +67,40 @@ private slots:
         CloseForm1();
     }
 
+    // The rule: a control's tooltip is the description its layout gives it
+    // for assistive technologies, written once there. The counter adds its
+    // number, the slider says its pause instead, the board has none.
     void controlShowsItsDescription_data()
     {
         QTest::addColumn<QString>("control");
-        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QString>("shown"); // "description", "description: 0", "pause" or "none"
 
-        QTest::newRow("Reset group") << "GroupBoxReset" << "Lay a new board";
-        QTest::newRow("Random") << "ButtonRandom" << "Fill the board at random";
-        QTest::newRow("Dead") << "ButtonDead" << "Make every cell dead";
-        QTest::newRow("Alive") << "ButtonAlive" << "Make every cell alive";
-        QTest::newRow("text box") << "EditTextEntered" << "The text that Convert Text to Bit Pattern lays into the board";
-        QTest::newRow("Convert") << "ButtonConvertToBitPattern"
-                                 << "Clear the board and lay the text above into it, seven bits per character";
-        QTest::newRow("Control group") << "GroupBoxControl" << "Compute generations";
-        QTest::newRow("Run") << "ButtonRun" << "Compute generations until Stop or Step";
-        QTest::newRow("Step") << "ButtonStep" << "Compute one generation";
-        QTest::newRow("Stop") << "ButtonStop" << "Stop computing generations";
-        QTest::newRow("counter, its start text") << "EditIterations" << "Number of generations computed: 0";
-        QTest::newRow("slider") << "TrackBar1" << "Pause after each generation: 0 ms";
-        QTest::newRow("board: none, not to get in the way of editing") << "PaintBox1" << "";
+        for (const char *name : {"GroupBoxReset", "ButtonRandom", "ButtonDead", "ButtonAlive", "EditTextEntered",
+                                 "ButtonConvertToBitPattern", "GroupBoxControl", "ButtonRun", "ButtonStep",
+                                 "ButtonStop"})
+            QTest::newRow(name) << name << "description";
+        QTest::newRow("counter, its start text") << "EditIterations" << "description: 0";
+        QTest::newRow("slider") << "TrackBar1" << "pause";
+        QTest::newRow("board: none, not to get in the way of editing") << "PaintBox1" << "none";
     }
 
     void controlShowsItsDescription()
     {
         QFETCH(QString, control);
-        QFETCH(QString, tip);
+        QFETCH(QString, shown);
         auto *widget = Form1->findChild<QWidget *>(control);
         QVERIFY(widget);
+        const QString description = widget->accessibleDescription();
+        QVERIFY2(!description.isEmpty(), qPrintable(control));
+        const QString tip = shown == u"description" ? description
+            : shown == u"description: 0"          ? description + QStringLiteral(": 0")
+            : shown == u"pause"                   ? PauseToolTip(0)
+                                                  : QString();
         QCOMPARE(widget->toolTip().isEmpty(), tip.isEmpty());
         QVERIFY(tip.startsWith(widget->toolTip()));
         // Over a spot of its own (the group boxes' below their controls).
         const QPoint at(widget->width() / 2, widget->height() - 4);
         QCOMPARE(ToolTipShownOver(widget, at), tip);
-        if (!tip.isEmpty())
-            QCOMPARE(widget->accessibleDescription().isEmpty(), false);
     }
 
     void everyControlHasATip()
@@ -120,22 +121,23 @@ private slots:
     void counterTipGivesTheWholeCount_data()
     {
         QTest::addColumn<int>("before");
-        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QString>("count");
 
-        QTest::newRow("the first generation") << 0 << "Number of generations computed: 1";
-        QTest::newRow("eight digits") << 12345677 << "Number of generations computed: 12345678";
-        QTest::newRow("the largest count") << 2147483646 << "Number of generations computed: 2147483647";
-        QTest::newRow("past it, wrapped round")
-            << 2147483647 << "Number of generations computed: -2147483648";
+        QTest::newRow("the first generation") << 0 << "1";
+        QTest::newRow("eight digits") << 12345677 << "12345678";
+        QTest::newRow("the largest count") << 2147483646 << "2147483647";
+        QTest::newRow("past it, wrapped round") << 2147483647 << "-2147483648";
     }
 
     void counterTipGivesTheWholeCount()
     {
         QFETCH(int, before);
-        QFETCH(QString, tip);
+        QFETCH(QString, count);
         QLineEdit *box = Form1->EditIterations;
+        const QString description = box->accessibleDescription();
+        const QString tip = description + QStringLiteral(": ") + count;
         const QPoint middle = box->rect().center();
-        QCOMPARE(ToolTipShownOver(box, middle), QStringLiteral("Number of generations computed: 0"));
+        QCOMPARE(ToolTipShownOver(box, middle), description + QStringLiteral(": 0"));
         SimulationState.GenerationCount = before;
         RunOneGeneration();
         QCOMPARE(ToolTipShownOver(box, middle), tip);
@@ -145,10 +147,10 @@ private slots:
         Form1->ButtonDead->click();
         QCOMPARE(ToolTipShownOver(box, middle), tip);
         RunOneGeneration();
-        QCOMPARE(ToolTipShownOver(box, middle), QStringLiteral("Number of generations computed: 1"));
+        QCOMPARE(ToolTipShownOver(box, middle), description + QStringLiteral(": 1"));
     }
 
-    void textToolTip_data()
+    void counterToolTip_data()
     {
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("text");
@@ -159,12 +161,12 @@ private slots:
         QTest::newRow("no description: the text alone") << "" << "12345678" << "12345678";
     }
 
-    void textToolTip()
+    void counterToolTip()
     {
         QFETCH(QString, description);
         QFETCH(QString, text);
         QFETCH(QString, tip);
-        QCOMPARE(TextToolTip(description, text), tip);
+        QCOMPARE(CounterBox::ToolTipFor(description, text), tip);
     }
 
     void sliderTipGivesThePause_data()

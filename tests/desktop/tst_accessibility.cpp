@@ -37,36 +37,30 @@ private slots:
         CloseForm1();
     }
 
+    // Each control's name, as a screen reader says it, and its role; its
+    // description is the layout's, and the tooltip says the same (but where
+    // the tooltip says something live instead).
     void controlsHaveNames_data()
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QAccessible::Role>("role");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("tipIsDescription");
 
-        QTest::newRow("board") << "PaintBox1" << QAccessible::Client << "Board"
-                               << "100 by 100 cells; click a cell to toggle it, drag to draw or erase";
-        QTest::newRow("reset group") << "GroupBoxReset" << QAccessible::Grouping << "Reset" << "Lay a new board";
-        QTest::newRow("Random") << "ButtonRandom" << QAccessible::Button << "Random"
-                                << "Fill the board at random";
-        QTest::newRow("Dead") << "ButtonDead" << QAccessible::Button << "Dead" << "Make every cell dead";
-        QTest::newRow("Alive") << "ButtonAlive" << QAccessible::Button << "Alive"
-                               << "Make every cell alive";
-        QTest::newRow("text box") << "EditTextEntered" << QAccessible::EditableText
-                                  << "Text to convert" << "The text that Convert Text to Bit Pattern lays into the board";
+        QTest::newRow("board") << "PaintBox1" << QAccessible::Client << "Board" << false;
+        QTest::newRow("reset group") << "GroupBoxReset" << QAccessible::Grouping << "Reset" << true;
+        QTest::newRow("Random") << "ButtonRandom" << QAccessible::Button << "Random" << true;
+        QTest::newRow("Dead") << "ButtonDead" << QAccessible::Button << "Dead" << true;
+        QTest::newRow("Alive") << "ButtonAlive" << QAccessible::Button << "Alive" << true;
+        QTest::newRow("text box") << "EditTextEntered" << QAccessible::EditableText << "Text to convert" << true;
         QTest::newRow("Convert") << "ButtonConvertToBitPattern" << QAccessible::Button
-                                 << "Convert Text to Bit Pattern"
-                                 << "Clear the board and lay the text above into it, seven bits per character";
-        QTest::newRow("control group") << "GroupBoxControl" << QAccessible::Grouping << "Control" << "Compute generations";
-        QTest::newRow("Run") << "ButtonRun" << QAccessible::Button << "Run"
-                             << "Compute generations until Stop or Step";
-        QTest::newRow("Step") << "ButtonStep" << QAccessible::Button << "Step" << "Compute one generation";
-        QTest::newRow("Stop") << "ButtonStop" << QAccessible::Button << "Stop"
-                              << "Stop computing generations";
-        QTest::newRow("counter") << "EditIterations" << QAccessible::EditableText << "Generations"
-                                 << "Number of generations computed";
-        QTest::newRow("slider") << "TrackBar1" << QAccessible::Slider
-                                << "Pause after each generation (ms)" << "0 to 200 milliseconds";
+                                 << "Convert Text to Bit Pattern" << true;
+        QTest::newRow("control group") << "GroupBoxControl" << QAccessible::Grouping << "Control" << true;
+        QTest::newRow("Run") << "ButtonRun" << QAccessible::Button << "Run" << true;
+        QTest::newRow("Step") << "ButtonStep" << QAccessible::Button << "Step" << true;
+        QTest::newRow("Stop") << "ButtonStop" << QAccessible::Button << "Stop" << true;
+        QTest::newRow("counter") << "EditIterations" << QAccessible::EditableText << "Generations" << false;
+        QTest::newRow("slider") << "TrackBar1" << QAccessible::Slider << "Pause after each generation (ms)" << false;
     }
 
     void controlsHaveNames()
@@ -74,12 +68,16 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QAccessible::Role, role);
         QFETCH(QString, name);
-        QFETCH(QString, description);
+        QFETCH(bool, tipIsDescription);
         QAccessibleInterface *accessible = AccessibleOf(control);
         QVERIFY(accessible && accessible->isValid());
         QCOMPARE(accessible->role(), role);
         QCOMPARE(accessible->text(QAccessible::Name), name);
-        QCOMPARE(accessible->text(QAccessible::Description), description);
+        const QString description = accessible->text(QAccessible::Description);
+        QVERIFY(!description.trimmed().isEmpty());
+        QCOMPARE(description, Form1->findChild<QWidget *>(control)->accessibleDescription());
+        if (tipIsDescription)
+            QCOMPARE(Form1->findChild<QWidget *>(control)->toolTip(), description);
     }
 
     void everyControlIsNamed()

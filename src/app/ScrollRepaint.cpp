@@ -1,4 +1,4 @@
-#include "platform/ScrollRepaint.h"
+#include "app/ScrollRepaint.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
