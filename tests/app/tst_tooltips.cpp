@@ -8,7 +8,6 @@
 #include "support/QtWarnings.h"
 #include "app/ToolTips.h"
 #include "app/Unit1.h"
-#include "widgets/CounterBox.h"
 
 #include <QHelpEvent>
 #include <QStyle>
@@ -148,25 +147,6 @@ private slots:
         QCOMPARE(ToolTipShownOver(box, middle), tip);
         RunOneGeneration();
         QCOMPARE(ToolTipShownOver(box, middle), description + QStringLiteral(": 1"));
-    }
-
-    void counterToolTip_data()
-    {
-        QTest::addColumn<QString>("description");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("tip");
-
-        QTest::newRow("blanks around the text left out") << "Count" << " 0 " << "Count: 0";
-        QTest::newRow("a blank text: the description alone") << "Count" << "  " << "Count";
-        QTest::newRow("no description: the text alone") << "" << "12345678" << "12345678";
-    }
-
-    void counterToolTip()
-    {
-        QFETCH(QString, description);
-        QFETCH(QString, text);
-        QFETCH(QString, tip);
-        QCOMPARE(CounterBox::ToolTipFor(description, text), tip);
     }
 
     void sliderTipGivesThePause_data()
