@@ -5,7 +5,6 @@
 // checked against an independent Life rule advanced by the count the counter
 // box shows. The generations and the run loop themselves are tested on a
 // recording surface in tests/control.
-#include "support/BoardPicture.h"
 #include "support/FormDriver.h"
 #include "control/Generations.h"
 #include "engine/Random.h"
@@ -22,18 +21,6 @@ void LayRandomBoard(std::uint32_t seed)
 {
     SeedRandom(seed);
     Click(Form1->ButtonRandom);
-}
-
-QString LiveCellsAt(const QList<QPoint> &cells)
-{
-    QStringList names;
-    QList<QPoint> sorted = cells;
-    std::sort(sorted.begin(), sorted.end(), [](QPoint a, QPoint b) {
-        return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y();
-    });
-    for (const QPoint cell : sorted)
-        names << QStringLiteral("(%1,%2)").arg(cell.x()).arg(cell.y());
-    return names.join(u' ');
 }
 
 // The counter box's texts as generations write them, each with the time it

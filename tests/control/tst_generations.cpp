@@ -14,7 +14,6 @@
 
 #include <QElapsedTimer>
 #include <QtTest>
-#include <climits>
 #include <memory>
 
 Q_DECLARE_METATYPE(QList<QPoint>)
