@@ -1,15 +1,20 @@
-// Step, Run, Stop, the slider and the counter box, driven through the real
-// window. Clicks meant for a running loop are scheduled before the Run click
-// and arrive through the event passes between generations, as a user's do.
-// Every run's board is checked against an independent Life rule advanced by
-// the count the counter box shows.
-#include "support/BoardPicture.h"
-#include "support/FormDriver.h"
+// One generation, the run loop and the count, on a recording surface with
+// only an event loop of QtCore: Step and Run as their buttons do them, stops
+// and Steps scheduled before the run arriving between generations. Every
+// run's board is checked against an independent Life rule advanced by the
+// count shown, and every generation against what it put on screen. (The
+// counter box, the slider and clicks during a run are tested through the
+// window in tests/app/tst_windowgenerations.cpp.)
 #include "control/Generations.h"
 #include "engine/Random.h"
+#include "support/BoardPicture.h"
+#include "support/QtWarnings.h"
+#include "support/RecordingSurface.h"
+#include "support/RunDriver.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
+#include <memory>
 
 Q_DECLARE_METATYPE(QList<QPoint>)
 
@@ -18,10 +23,12 @@ namespace {
 constexpr int PauseMs = 200;
 constexpr qint64 PauseNs = qint64(PauseMs) * 1000 * 1000;
 
+// A random board from seed, painted whole, as the Random button lays it.
 void LayRandomBoard(std::uint32_t seed)
 {
     SeedRandom(seed);
-    Click(Form1->ButtonRandom);
+    FillCells(FillRandom);
+    PaintWholeBoard();
 }
 
 QString LiveCellsAt(const QList<QPoint> &cells)
@@ -36,21 +43,35 @@ QString LiveCellsAt(const QList<QPoint> &cells)
     return names.join(u' ');
 }
 
-// The counter box's texts as generations write them, each with the time it
-// was written.
-struct CounterLog {
-    QElapsedTimer clock;
-    QList<QString> texts;
-    QList<qint64> nanoseconds;
+// The cells that differ between two boards, column by column.
+QList<QPoint> CellsBetween(const PlaneCopy &from, const PlaneCopy &to)
+{
+    QList<QPoint> cells;
+    for (int x = 0; x < PlaneSize; ++x)
+        for (int y = 0; y < PlaneSize; ++y)
+            if (CellOf(from, x, y) != CellOf(to, x, y))
+                cells << QPoint(x, y);
+    return cells;
+}
 
-    CounterLog()
+// A recording surface that also notes when each count went on screen.
+class ClockedSurface : public RecordingSurface
+{
+public:
+    ClockedSurface() { Clock.start(); }
+
+    void flush() override
     {
-        clock.start();
-        QObject::connect(Form1->EditIterations, &QLineEdit::textChanged, Form1, [this](const QString &text) {
-            texts << text;
-            nanoseconds << clock.nsecsElapsed();
-        });
+        RecordingSurface::flush();
+        if (Flushes.last().Count) {
+            Counts << *Flushes.last().Count;
+            CountTimes << Clock.nsecsElapsed();
+        }
     }
+
+    QElapsedTimer Clock;
+    QList<std::int32_t> Counts;
+    QList<qint64> CountTimes;
 };
 
 } // namespace
@@ -59,25 +80,55 @@ class GenerationsTest : public QObject
 {
     Q_OBJECT
 
+private:
+    ClockedSurface Surface;
+    // Owns the timers a test schedules, so that none outlives it.
+    std::unique_ptr<QObject> Timers;
+
+    // Each flush is one generation: the cells it changed, and the count it
+    // reached in the same flush, from first onwards.
+    void checkGenerationFlushes(std::int32_t first)
+    {
+        for (qsizetype i = 0; i < Surface.Flushes.size(); ++i) {
+            const RecordedFlush &flush = Surface.Flushes[i];
+            QVERIFY(!flush.WholeBoard);
+            QCOMPARE(flush.Count, std::int32_t(quint32(first) + quint32(i)));
+        }
+        QVERIFY(Surface.nothingWaiting());
+    }
+
+    void checkBoardOnSurface()
+    {
+        const QString wrong = Surface.mismatchWithBoard();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
 private slots:
+    void initTestCase() { FailOnWarnings(); }
+
     void init()
     {
-        QVERIFY(OpenFreshForm1());
+        FailOnWarnings();
+        SimulationState = TSimulationState();
+        Surface.clear();
+        Surface.Counts.clear();
+        Surface.CountTimes.clear();
+        Timers = std::make_unique<QObject>();
     }
 
     void cleanup()
     {
         QVERIFY(!IsRunning());
-        CloseForm1();
+        Timers.reset();
     }
 
-    void counterText_data()
+    void countShown_data()
     {
         QTest::addColumn<int>("startCount");
         QTest::addColumn<int>("steps");
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("text"); // null: no count shown
 
-        QTest::newRow("at start") << 0 << 0 << " 0";
+        QTest::newRow("at start, none") << 0 << 0 << QString();
         QTest::newRow("first generation") << 0 << 1 << "1";
         QTest::newRow("second generation") << 0 << 2 << "2";
         QTest::newRow("twelfth generation") << 0 << 12 << "12";
@@ -86,7 +137,7 @@ private slots:
         QTest::newRow("minus one to zero") << -1 << 1 << "0";
     }
 
-    void counterText()
+    void countShown()
     {
         QFETCH(int, startCount);
         QFETCH(int, steps);
@@ -94,49 +145,15 @@ private slots:
 
         SimulationState.GenerationCount = startCount;
         for (int step = 0; step < steps; ++step)
-            Click(Form1->ButtonStep);
-        QCOMPARE(Form1->EditIterations->text(), text);
-        if (steps > 0)
-            QCOMPARE(QString::number(SimulationState.GenerationCount), text);
-    }
-
-    void counterShowsItsFirstCharacters_data()
-    {
-        QTest::addColumn<int>("startCount");
-        QTest::addColumn<QString>("text");
-
-        QTest::newRow("lowest count, from its sign") << 2147483647 << "-2147483648";
-        QTest::newRow("nine digits, from the first") << 100002107 << "100002108";
-        QTest::newRow("highest count") << 2147483646 << "2147483647";
-        QTest::newRow("a count that fits") << 11 << "12";
-    }
-
-    void counterShowsItsFirstCharacters()
-    {
-        // A count wider than the box shows its first characters, as the same
-        // box shows a count short enough to fit.
-        QFETCH(int, startCount);
-        QFETCH(QString, text);
-        QLineEdit *box = Form1->EditIterations;
-        SimulationState.GenerationCount = startCount;
-        Click(Form1->ButtonStep);
-        QCOMPARE(box->text(), text);
-        QCOMPARE(box->geometry(), QRect(104, 50, 49, 21));
-        const QImage written = box->grab().toImage();
-
-        const QString start = text.left(3);
-        box->setText(start);
-        const QImage fitting = box->grab().toImage();
-        QCOMPARE(written.size(), fitting.size());
-        // The first two characters' columns, from the box's left edge.
-        const QRgb background = fitting.pixel(fitting.width() / 2, fitting.height() / 2);
-        int ink = 0;
-        for (bool found = false; !found && ink < fitting.width(); ++ink)
-            for (int y = 3; y < fitting.height() - 3; ++y)
-                found = found || fitting.pixel(ink, y) != background;
-        const int columns = ink + box->fontMetrics().horizontalAdvance(text.left(2));
-        QVERIFY(columns < fitting.width());
-        QCOMPARE(written.copy(0, 0, columns, written.height()), fitting.copy(0, 0, columns, fitting.height()));
+            Step();
+        if (text.isNull()) {
+            QVERIFY(!Surface.Count);
+            return;
+        }
+        QCOMPARE(QString::number(*Surface.Count), text);
+        QCOMPARE(QString::number(SimulationState.GenerationCount), text);
+        QCOMPARE(Surface.Flushes.size(), steps);
+        checkGenerationFlushes(std::int32_t(quint32(startCount) + 1u));
     }
 
     void stepWhileIdle_data()
@@ -168,21 +185,27 @@ private slots:
         QFETCH(int, steps);
         QFETCH(QList<QPoint>, end);
 
-        Click(Form1->ButtonDead);
-        for (const QPoint cell : start)
-            QTest::mouseClick(Form1->PaintBox1, Qt::LeftButton, {}, CellCentre(cell.x(), cell.y()));
+        FillCells(FillDead);
+        PaintWholeBoard();
+        for (const QPoint cell : start) {
+            CurrentPlane[cell.x()][cell.y()] = 1;
+            PaintCell(cell.x(), cell.y(), clWhite);
+        }
         QCOMPARE(LiveCells(), LiveCellsAt(start));
 
         for (int step = 1; step <= steps; ++step) {
-            Click(Form1->ButtonStep);
-            QCOMPARE(Form1->EditIterations->text(), QString::number(step));
+            const PlaneCopy before = CopyOf(CurrentPlane);
+            Surface.clearFlushes();
+            Step();
+            // One flush: the cells the generation changed, and its count.
+            QCOMPARE(Surface.Flushes.size(), 1);
+            QCOMPARE(Surface.Flushes[0].Cells, CellsBetween(before, CopyOf(CurrentPlane)));
+            checkGenerationFlushes(step);
             QVERIFY(SimulationState.StopRequested);
             QVERIFY(!IsRunning());
         }
         QCOMPARE(LiveCells(), LiveCellsAt(end));
-        const PlaneCopy board = CopyOf(CurrentPlane);
-        const QString wrong = FirstWrongCell(BoardOnScreen(), [&](int x, int y) { return PlainColour(board, x, y); });
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        checkBoardOnSurface();
     }
 
     void stepFollowsReferenceOnRandomBoard()
@@ -190,33 +213,28 @@ private slots:
         LayRandomBoard(12345);
         PlaneCopy expected = CopyOf(CurrentPlane);
         for (int step = 1; step <= 8; ++step) {
-            Click(Form1->ButtonStep);
+            Step();
             expected = ReferenceGenerations(expected, 1);
             QVERIFY2(CopyOf(CurrentPlane) == expected, qPrintable(QStringLiteral("generation %1").arg(step)));
-            // Only the changed cells are painted, yet the area shows the board.
-            const QString wrong = FirstWrongCell(BoardOnScreen(), [&](int x, int y) { return PlainColour(expected, x, y); });
+            // Only the changed cells are painted, yet the surface shows the board.
+            const QString wrong = Surface.mismatch([&](int x, int y) { return PlainColour(expected, x, y); });
             QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         }
     }
 
-    void stopWhileIdleChangesNothingVisible()
+    void runAfterAStopWhileIdle()
     {
         LayRandomBoard(99);
-        Click(Form1->ButtonStep);
+        Step();
         const PlaneCopy board = CopyOf(CurrentPlane);
-        const QImage shown = BoardOnScreen();
-
-        Click(Form1->ButtonStop);
         QVERIFY(SimulationState.StopRequested);
-        QVERIFY(CopyOf(CurrentPlane) == board);
-        QVERIFY(BoardOnScreen() == shown);
-        QCOMPARE(Form1->EditIterations->text(), QStringLiteral("1"));
-        QCOMPARE(SimulationState.GenerationCount, 1);
 
-        // A later Run clears the flag and runs.
-        When([] { return SimulationState.GenerationCount >= 4; }, [] { Click(Form1->ButtonStop); });
+        // Run clears the flag and runs.
+        When(Timers.get(), [] { return SimulationState.GenerationCount >= 4; },
+             [] { SimulationState.StopRequested = true; });
         QVERIFY(RunUntilStoppedWithin());
         QCOMPARE(SimulationState.GenerationCount, 4);
+        QCOMPARE(Surface.Count, 4);
         QVERIFY(CopyOf(CurrentPlane) == ReferenceGenerations(board, 3));
     }
 
@@ -227,7 +245,7 @@ private slots:
 
         QTest::newRow("Stop already waiting: one generation") << 0 << -1;
         QTest::newRow("Stop after 50 ms") << 50 << -1;
-        QTest::newRow("Stop once the box shows 25") << -1 << 25;
+        QTest::newRow("Stop once 25 is shown") << -1 << 25;
     }
 
     void runUntilStop()
@@ -236,35 +254,36 @@ private slots:
         QFETCH(int, stopAfterCount);
 
         LayRandomBoard(4242);
+        Surface.clearFlushes();
         const PlaneCopy start = CopyOf(CurrentPlane);
         int countAtStop = -1;
         bool runningAtStop = false;
         const auto stop = [&] {
             runningAtStop = IsRunning();
-            Click(Form1->ButtonStop);
+            SimulationState.StopRequested = true;
             countAtStop = SimulationState.GenerationCount;
         };
         if (stopAfterMs >= 0)
-            At(stopAfterMs, stop);
+            At(Timers.get(), stopAfterMs, stop);
         else
-            When([&] { return SimulationState.GenerationCount >= stopAfterCount; }, stop);
+            When(Timers.get(), [&] { return SimulationState.GenerationCount >= stopAfterCount; }, stop);
 
         QVERIFY(RunUntilStoppedWithin());
 
         QVERIFY(runningAtStop);
         QVERIFY(!IsRunning());
-        // No generation after the Stop click was handled.
+        // No generation after the stop was handled.
         QCOMPARE(SimulationState.GenerationCount, countAtStop);
         QVERIFY(countAtStop >= 1);
         if (stopAfterMs == 0)
             QCOMPARE(countAtStop, 1);
         if (stopAfterCount > 0)
             QCOMPARE(countAtStop, stopAfterCount);
-        QCOMPARE(Form1->EditIterations->text(), QString::number(countAtStop));
+        // One flush a generation, each with its count.
+        QCOMPARE(Surface.Flushes.size(), countAtStop);
+        checkGenerationFlushes(1);
         QVERIFY(CopyOf(CurrentPlane) == ReferenceGenerations(start, countAtStop));
-        const PlaneCopy board = CopyOf(CurrentPlane);
-        const QString wrong = FirstWrongCell(BoardOnScreen(), [&](int x, int y) { return PlainColour(board, x, y); });
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        checkBoardOnSurface();
     }
 
     void stepWhileRunning()
@@ -273,9 +292,9 @@ private slots:
         const PlaneCopy start = CopyOf(CurrentPlane);
         int countBeforeStep = -1;
         int countAfterStep = -1;
-        When([] { return SimulationState.GenerationCount >= 10; }, [&] {
+        When(Timers.get(), [] { return SimulationState.GenerationCount >= 10; }, [&] {
             countBeforeStep = SimulationState.GenerationCount;
-            Click(Form1->ButtonStep);
+            Step();
             countAfterStep = SimulationState.GenerationCount;
         });
 
@@ -284,7 +303,7 @@ private slots:
         QCOMPARE(countBeforeStep, 10);
         QCOMPARE(countAfterStep, 11);
         QCOMPARE(SimulationState.GenerationCount, 11);
-        QCOMPARE(Form1->EditIterations->text(), QStringLiteral("11"));
+        QCOMPARE(Surface.Count, 11);
         QVERIFY(!IsRunning());
         QVERIFY(CopyOf(CurrentPlane) == ReferenceGenerations(start, 11));
     }
@@ -306,29 +325,29 @@ private slots:
         bool runningAtSecondRun = false;
         bool secondRunReturned = false;
         int countAfterSecondRun = -1;
-        When([] { return SimulationState.GenerationCount >= 5; }, [&] {
+        When(Timers.get(), [] { return SimulationState.GenerationCount >= 5; }, [&] {
             runningAtSecondRun = IsRunning();
             if (stopFirst)
-                Click(Form1->ButtonStop);
-            Click(Form1->ButtonRun);
+                SimulationState.StopRequested = true;
+            Run();
             secondRunReturned = true;
             countAfterSecondRun = SimulationState.GenerationCount;
         });
         bool runningAtStop = false;
         int countAtStop = -1;
-        When([] { return SimulationState.GenerationCount >= 15; }, [&] {
+        When(Timers.get(), [] { return SimulationState.GenerationCount >= 15; }, [&] {
             runningAtStop = IsRunning();
-            Click(Form1->ButtonStop);
+            SimulationState.StopRequested = true;
             countAtStop = SimulationState.GenerationCount;
         });
 
         QVERIFY(RunUntilStoppedWithin());
 
         QVERIFY(runningAtSecondRun);
-        // The second click did not start a loop of its own.
+        // The second run did not start a loop of its own.
         QVERIFY(secondRunReturned);
         QCOMPARE(countAfterSecondRun, 5);
-        // Generations went on, and one Stop ended the run.
+        // Generations went on, and one stop ended the run.
         QVERIFY(runningAtStop);
         QCOMPARE(countAtStop, 15);
         QCOMPARE(SimulationState.GenerationCount, 15);
@@ -336,156 +355,58 @@ private slots:
         QVERIFY(CopyOf(CurrentPlane) == ReferenceGenerations(start, 15));
     }
 
-    void changeBoardDuringRun_data()
+    void pauseFollowsEveryGeneration()
     {
-        QTest::addColumn<QString>("action");
-        QTest::addColumn<bool>("countRestarts");
-
-        QTest::newRow("Dead") << "ButtonDead" << true;
-        QTest::newRow("Alive") << "ButtonAlive" << true;
-        QTest::newRow("Random") << "ButtonRandom" << true;
-        QTest::newRow("toggle a cell") << "PaintBox1" << false;
-    }
-
-    void changeBoardDuringRun()
-    {
-        QFETCH(QString, action);
-        QFETCH(bool, countRestarts);
-
-        LayRandomBoard(2718);
-        int countAtAction = -1;
-        QString textRightAfterAction;
-        PlaneCopy before{};
-        PlaneCopy after{};
-        bool watching = false;
-        QString nextText;
-        PlaneCopy nextBoard{};
-
-        // What the next generation writes, with the board it has just committed.
-        connect(Form1->EditIterations, &QLineEdit::textChanged, Form1, [&](const QString &text) {
-            if (!watching)
-                return;
-            watching = false;
-            nextText = text;
-            nextBoard = CopyOf(CurrentPlane);
-        });
-        When([] { return SimulationState.GenerationCount >= 6; }, [&] {
-            countAtAction = SimulationState.GenerationCount;
-            before = CopyOf(CurrentPlane);
-            if (action == QLatin1String("PaintBox1"))
-                QTest::mouseClick(Form1->PaintBox1, Qt::LeftButton, {}, CellCentre(33, 44));
-            else
-                Click(Form1->findChild<QPushButton *>(action));
-            after = CopyOf(CurrentPlane);
-            textRightAfterAction = Form1->EditIterations->text();
-            watching = true;
-            const int generationsBeforeStop = SimulationState.GenerationCount + 4;
-            When([=] { return SimulationState.GenerationCount >= generationsBeforeStop; },
-                 [] { Click(Form1->ButtonStop); });
-        });
-
-        QVERIFY(RunUntilStoppedWithin());
-
-        QCOMPARE(countAtAction, 6);
-        // The box keeps its number until the next generation writes it.
-        QCOMPARE(textRightAfterAction, QStringLiteral("6"));
-        if (countRestarts) {
-            QCOMPARE(nextText, QStringLiteral("1"));
-            QCOMPARE(SimulationState.GenerationCount, 4);
-        } else {
-            // Exactly the toggled cell changed, and it took part.
-            PlaneCopy toggled = before;
-            toggled[33 * PlaneSize + 44] ^= 1;
-            QVERIFY(after == toggled);
-            QCOMPARE(nextText, QStringLiteral("7"));
-            QCOMPARE(SimulationState.GenerationCount, 10);
-        }
-        // The run went on from the changed board.
-        QVERIFY(nextBoard == ReferenceGenerations(after, 1));
-        QVERIFY(CopyOf(CurrentPlane) == ReferenceGenerations(after, 4));
-        QVERIFY(!IsRunning());
-        const PlaneCopy board = CopyOf(CurrentPlane);
-        const QString wrong = FirstWrongCell(BoardOnScreen(), [&](int x, int y) { return PlainColour(board, x, y); });
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-    }
-
-    void sliderSetsPause_data()
-    {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("delay");
-
-        // From the middle of the range.
-        QTest::newRow("End: the longest pause") << int(Qt::Key_End) << 200;
-        QTest::newRow("Home: no pause") << int(Qt::Key_Home) << 0;
-        QTest::newRow("Right arrow: one more") << int(Qt::Key_Right) << 101;
-        QTest::newRow("Left arrow: one less") << int(Qt::Key_Left) << 99;
-        QTest::newRow("Page Up: two more") << int(Qt::Key_PageUp) << 102;
-        QTest::newRow("Page Down: two less") << int(Qt::Key_PageDown) << 98;
-    }
-
-    void sliderSetsPause()
-    {
-        QFETCH(int, key);
-        QFETCH(int, delay);
-
-        Form1->TrackBar1->setValue(100);
-        QCOMPARE(SimulationState.StepDelayMs, 100);
-        QTest::keyClick(Form1->TrackBar1, Qt::Key(key));
-        QCOMPARE(Form1->TrackBar1->value(), delay);
-        QCOMPARE(SimulationState.StepDelayMs, delay);
-    }
-
-    void sliderPauseFollowsEveryGeneration()
-    {
-        QTest::keyClick(Form1->TrackBar1, Qt::Key_End);
-        QCOMPARE(SimulationState.StepDelayMs, PauseMs);
+        SimulationState.StepDelayMs = PauseMs;
         LayRandomBoard(5);
 
         // Lower bounds only: the pause is a sleep of at least its length.
         QElapsedTimer clock;
         clock.start();
-        Click(Form1->ButtonStep);
+        Step();
         QVERIFY2(clock.nsecsElapsed() >= PauseNs, qPrintable(QString::number(clock.elapsed())));
 
-        CounterLog log;
-        When([] { return SimulationState.GenerationCount >= 4; }, [] { Click(Form1->ButtonStop); });
+        Surface.Counts.clear();
+        Surface.CountTimes.clear();
+        When(Timers.get(), [] { return SimulationState.GenerationCount >= 4; },
+             [] { SimulationState.StopRequested = true; });
         clock.restart();
         QVERIFY(RunUntilStoppedWithin());
         const qint64 runNs = clock.nsecsElapsed();
 
-        QCOMPARE(log.texts, (QList<QString>{"2", "3", "4"}));
-        for (int i = 1; i < log.nanoseconds.size(); ++i)
-            QVERIFY2(log.nanoseconds[i] - log.nanoseconds[i - 1] >= PauseNs,
-                     qPrintable(QStringLiteral("gap %1: %2 ns").arg(i).arg(log.nanoseconds[i] - log.nanoseconds[i - 1])));
+        QCOMPARE(Surface.Counts, (QList<std::int32_t>{2, 3, 4}));
+        const QList<qint64> &times = Surface.CountTimes;
+        for (int i = 1; i < times.size(); ++i)
+            QVERIFY2(times[i] - times[i - 1] >= PauseNs,
+                     qPrintable(QStringLiteral("gap %1: %2 ns").arg(i).arg(times[i] - times[i - 1])));
         QVERIFY(runNs >= 3 * PauseNs);
     }
 
-    void sliderMovedDuringRunChangesPause()
+    void pauseChangedDuringRun()
     {
         LayRandomBoard(6);
-        CounterLog log;
-        int countAtMove = -1;
-        When([] { return SimulationState.GenerationCount >= 3; }, [&] {
-            QTest::keyClick(Form1->TrackBar1, Qt::Key_End);
-            countAtMove = SimulationState.GenerationCount;
-            When([&] { return SimulationState.GenerationCount >= countAtMove + 3; },
-                 [] { Click(Form1->ButtonStop); });
+        int countAtChange = -1;
+        When(Timers.get(), [] { return SimulationState.GenerationCount >= 3; }, [&] {
+            SimulationState.StepDelayMs = PauseMs;
+            countAtChange = SimulationState.GenerationCount;
+            When(Timers.get(), [&] { return SimulationState.GenerationCount >= countAtChange + 3; },
+                 [] { SimulationState.StopRequested = true; });
         });
 
         QVERIFY(RunUntilStoppedWithin());
 
-        QCOMPARE(countAtMove, 3);
-        QCOMPARE(SimulationState.StepDelayMs, PauseMs);
+        QCOMPARE(countAtChange, 3);
         QCOMPARE(SimulationState.GenerationCount, 6);
-        QCOMPARE(log.texts.size(), 6);
+        QCOMPARE(Surface.Counts, (QList<std::int32_t>{1, 2, 3, 4, 5, 6}));
         // Generations 4, 5 and 6 each had the new pause after them; 4 and 5
         // are followed by the next one within the log.
+        const QList<qint64> &times = Surface.CountTimes;
         for (int generation = 4; generation < 6; ++generation) {
-            const qint64 gap = log.nanoseconds[generation] - log.nanoseconds[generation - 1];
+            const qint64 gap = times[generation] - times[generation - 1];
             QVERIFY2(gap >= PauseNs, qPrintable(QStringLiteral("after generation %1: %2 ns").arg(generation).arg(gap)));
         }
     }
 };
 
-QTEST_MAIN(GenerationsTest)
+QTEST_GUILESS_MAIN(GenerationsTest)
 #include "tst_generations.moc"

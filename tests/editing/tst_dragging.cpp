@@ -1,45 +1,48 @@
-// Drawing by dragging over the board, in the real window: the pointer's
-// presses, moves and releases as the window system delivers them, what the
-// board then holds, and what the drawing area shows.
-#include "support/BoardPicture.h"
-#include "geometry/CellLine.h"
+// Drawing by dragging over the board, on a recording surface: presses, moves
+// and releases as the window reports them to the drag, in pixels of the
+// drawing area; what the board then holds, what was painted, and that every
+// cell drawn was on screen before the operation returned. (How the window
+// delivers the pointer is tested in tests/app/tst_windowoperations.cpp.)
 #include "editing/Dragging.h"
-#include "support/FormDriver.h"
+#include "editing/Editing.h"
+#include "geometry/CellLine.h"
+#include "support/BoardPicture.h"
+#include "support/QtWarnings.h"
+#include "support/RecordingSurface.h"
 
-#include <QBackingStore>
-#include <QSignalSpy>
 #include <QtTest>
-#include <cmath>
 
 namespace {
 
-// The pointer over the main window, driven as the window system drives it:
-// positions are pixels of the drawing area, fractions allowed, off it too.
+// The pointer as the window reports it: a press toggles its cell and begins
+// a drag there, a move reports every button held, a release ends the drag
+// where it happens.
 class Pointer
 {
 public:
-    void press(Qt::MouseButton button, QPointF pixel)
+    void press(Qt::MouseButton button, QPoint pixel)
     {
         Buttons |= button;
-        send(QEvent::MouseButtonPress, button, pixel);
+        ToggleCellAt(pixel.x(), pixel.y());
+        BeginDrag(button, pixel.x(), pixel.y());
     }
 
-    void moveTo(QPointF pixel) { send(QEvent::MouseMove, Qt::NoButton, pixel); }
+    void moveTo(QPoint pixel) { DragTo(Buttons, pixel.x(), pixel.y()); }
 
-    void release(Qt::MouseButton button, QPointF pixel)
+    void release(Qt::MouseButton button, QPoint pixel)
     {
-        Buttons.setFlag(button, false);
-        send(QEvent::MouseButtonRelease, button, pixel);
+        Buttons &= ~MouseButtons(button);
+        EndDrag(button, pixel.x(), pixel.y());
     }
 
-    // The button goes up where the window never sees it (a box shown
+    // The button goes up where the board never sees it (a box shown
     // meanwhile took the release).
-    void releaseElsewhere(Qt::MouseButton button) { Buttons.setFlag(button, false); }
+    void releaseElsewhere(Qt::MouseButton button) { Buttons &= ~MouseButtons(button); }
 
-    void forgetButtons() { Buttons = {}; }
+    void forgetButtons() { Buttons = 0; }
 
     // Press, moves through each of pixels, release where the last one is.
-    void drag(Qt::MouseButton button, const QList<QPointF> &pixels)
+    void drag(Qt::MouseButton button, const QList<QPoint> &pixels)
     {
         press(button, pixels.first());
         for (qsizetype i = 1; i < pixels.size(); ++i)
@@ -48,23 +51,13 @@ public:
     }
 
 private:
-    void send(QEvent::Type type, Qt::MouseButton button, QPointF pixel)
-    {
-        // Presses far apart in time: never a double click.
-        Time += 1000;
-        QWindow *window = Form1->windowHandle();
-        const QPointF at = QPointF(Form1->PaintBox1->mapTo(Form1, QPoint(0, 0))) + pixel;
-        qt_handleMouseEvent(window, at, window->mapToGlobal(at), Buttons, button, type, Qt::NoModifier, Time);
-    }
-
-    Qt::MouseButtons Buttons;
-    int Time = 0;
+    MouseButtons Buttons = 0;
 };
 
-// The centre of cell (x, y), which may lie off the board.
-QPointF Centre(int x, int y)
+// A pixel near the centre of cell (x, y), which may lie off the board.
+QPoint Centre(int x, int y)
 {
-    return {x * CellSize + 2.5, y * CellSize + 2.5};
+    return {x * CellSize + CellSize / 2, y * CellSize + CellSize / 2};
 }
 
 // The cells of the straight line from one cell to another that lie on the
@@ -77,23 +70,6 @@ QList<QPoint> LineOnBoard(QPoint from, QPoint to)
     return cells;
 }
 
-// The board as the window's backing store holds it: what the window system
-// is given to show, which only the program's own flushes write to.
-QImage BoardInBackingStore()
-{
-    const auto *store = dynamic_cast<QImage *>(Form1->backingStore()->paintDevice());
-    if (!store)
-        return {};
-    const QPoint at = Form1->PaintBox1->mapTo(Form1, QPoint(0, 0));
-    return store->copy(QRect(at, QSize(BoardPixels, BoardPixels))).convertToFormat(QImage::Format_RGB32);
-}
-
-QString ScreenMismatch(const QImage &picture)
-{
-    const PlaneCopy board = CopyOf(CurrentPlane);
-    return FirstWrongCell(picture, [&](int x, int y) { return PlainColour(board, x, y); });
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Qt::MouseButton)
@@ -103,81 +79,85 @@ class DraggingTest : public QObject
     Q_OBJECT
 
 private:
+    RecordingSurface Surface;
     Pointer Mouse;
 
     // Checks the board against expected (a picture, see BoardPicture.h, laid
-    // at (0, 0)), and both the drawing area and the screen against the board.
+    // at (0, 0)), and that the surface shows the board, all of it on screen.
     void checkBoard(const QString &expected)
     {
         QCOMPARE(LiveCells(), LiveCellsOf(expected, QPoint(0, 0)));
-        const QString grabbed = ScreenMismatch(BoardOnScreen());
-        QVERIFY2(grabbed.isEmpty(), qPrintable(grabbed));
-        const QString shown = ScreenMismatch(BoardInBackingStore());
-        QVERIFY2(shown.isEmpty(), qPrintable(shown));
+        const QString wrong = Surface.mismatchWithBoard();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong + QStringLiteral("\n") + Surface.picture(QRect(0, 0, 20, 12))));
+        QVERIFY(Surface.nothingWaiting());
     }
 
     void layBoard(const QString &picture)
     {
         LayPicture(picture, QPoint(0, 0));
         PaintWholeBoard();
+        Surface.clearFlushes();
     }
 
 private slots:
     void initTestCase() { FailOnWarnings(); }
 
+    // A dead board at generation 1, with its count shown.
     void init()
     {
-        QVERIFY(OpenFreshForm1());
-        Click(Form1->ButtonDead);
-        Click(Form1->ButtonStep);
-        QCOMPARE(Form1->EditIterations->text(), QStringLiteral("1"));
+        FailOnWarnings();
+        SimulationState = TSimulationState();
+        Surface.clear();
+        FillBoard(FillDead);
+        SimulationState.GenerationCount = 1;
+        ShowCount(1);
+        Surface.clearFlushes();
         QVERIFY(!IsDragging());
     }
 
     void cleanup()
     {
         // A drag that a test left under way ends without drawing.
-        DragTo(Qt::NoButton, 0, 0);
+        DragTo(0, 0, 0);
         Mouse.forgetButtons();
-        CloseForm1();
     }
 
     void dragDrawsTheStateOfItsFirstCell_data()
     {
         QTest::addColumn<QString>("before");
-        QTest::addColumn<QList<QPointF>>("path");
+        QTest::addColumn<QList<QPoint>>("path");
         QTest::addColumn<Qt::MouseButton>("button");
         QTest::addColumn<QString>("after");
 
         QTest::newRow("from a dead cell, live cells drawn")
             << QString("......./......./......./.......")
-            << QList<QPointF>{Centre(1, 1), Centre(2, 1), Centre(3, 1), Centre(3, 2)} << Qt::LeftButton
+            << QList<QPoint>{Centre(1, 1), Centre(2, 1), Centre(3, 1), Centre(3, 2)} << Qt::LeftButton
             << QString("......./.OOO.../...O.../.......");
         QTest::newRow("from a live cell, cells erased")
             << QString("OOOOOOO/OOOOOOO/OOOOOOO/OOOOOOO")
-            << QList<QPointF>{Centre(1, 1), Centre(2, 1), Centre(3, 1), Centre(3, 2)} << Qt::LeftButton
+            << QList<QPoint>{Centre(1, 1), Centre(2, 1), Centre(3, 1), Centre(3, 2)} << Qt::LeftButton
             << QString("OOOOOOO/O...OOO/OOO.OOO/OOOOOOO");
         QTest::newRow("a mixed row, drawn live") << QString("......./.O.O.O./.......")
-                                                 << QList<QPointF>{Centre(0, 1), Centre(6, 1)} << Qt::LeftButton
+                                                 << QList<QPoint>{Centre(0, 1), Centre(6, 1)} << Qt::LeftButton
                                                  << QString("......./OOOOOOO/.......");
         QTest::newRow("a mixed row, erased") << QString("......./OO.O.O./.......")
-                                             << QList<QPointF>{Centre(0, 1), Centre(6, 1)} << Qt::LeftButton
+                                             << QList<QPoint>{Centre(0, 1), Centre(6, 1)} << Qt::LeftButton
                                              << QString("......./......./.......");
         QTest::newRow("the right button draws too") << QString("....../....../......")
-                                                    << QList<QPointF>{Centre(5, 0), Centre(5, 2)} << Qt::RightButton
+                                                    << QList<QPoint>{Centre(5, 0), Centre(5, 2)} << Qt::RightButton
                                                     << QString(".....O/.....O/.....O");
-        QTest::newRow("and the middle one") << QString("OOO/OOO/OOO") << QList<QPointF>{Centre(0, 0), Centre(2, 2)}
+        QTest::newRow("and the middle one") << QString("OOO/OOO/OOO") << QList<QPoint>{Centre(0, 0), Centre(2, 2)}
                                             << Qt::MiddleButton << QString(".OO/O.O/OO.");
         QTest::newRow("moves within the first cell draw nothing more")
             << QString("...../.....")
-            << QList<QPointF>{QPointF(5, 5), QPointF(9.9, 5), QPointF(9.9, 9.9), QPointF(5, 9.9)} << Qt::LeftButton
+            << QList<QPoint>{QPoint(5, 5), QPoint(9, 5), QPoint(9, 9), QPoint(5, 9)} << Qt::LeftButton
             << QString("...../.O...");
         QTest::newRow("back over cells already drawn")
             << QString("......./.......")
-            << QList<QPointF>{Centre(1, 1), Centre(5, 1), Centre(2, 1), Centre(6, 1)} << Qt::LeftButton
+            << QList<QPoint>{Centre(1, 1), Centre(5, 1), Centre(2, 1), Centre(6, 1)} << Qt::LeftButton
             << QString("......./.OOOOOO");
         QTest::newRow("one fast move: the line between, no gap")
-            << QString("") << QList<QPointF>{Centre(2, 3), Centre(17, 9)} << Qt::LeftButton
+            << QString("") << QList<QPoint>{Centre(2, 3), Centre(17, 9)} << Qt::LeftButton
             << QString("/"
                        "/"
                        "/"
@@ -189,14 +169,14 @@ private slots:
                        "..............OO/"
                        "................OO");
         QTest::newRow("along the last row and column")
-            << QString("") << QList<QPointF>{QPointF(0, 499), QPointF(499, 499.9), QPointF(499.9, 490)}
+            << QString("") << QList<QPoint>{QPoint(0, 499), QPoint(499, 499), QPoint(499, 490)}
             << Qt::LeftButton << QString();
     }
 
     void dragDrawsTheStateOfItsFirstCell()
     {
         QFETCH(QString, before);
-        QFETCH(QList<QPointF>, path);
+        QFETCH(QList<QPoint>, path);
         QFETCH(Qt::MouseButton, button);
         QFETCH(QString, after);
         if (QTest::currentDataTag() == QByteArray("along the last row and column")) {
@@ -209,16 +189,17 @@ private slots:
 
         layBoard(before);
         const PlaneCopy next = CopyOf(NextPlane);
-        QSignalSpy ups(Form1->PaintBox1, &BoardWidget::MouseUp);
         Mouse.drag(button, path);
         checkBoard(after);
         QVERIFY(!IsDragging());
-        QCOMPARE(ups.size(), 1);
-        QCOMPARE(ups.first().at(0).value<Qt::MouseButton>(), button);
-        // A drag changes the cells and nothing else.
+        // A drag changes the cells and nothing else: no whole board, no count.
+        for (const RecordedFlush &flush : Surface.Flushes) {
+            QVERIFY(!flush.WholeBoard);
+            QVERIFY(!flush.Count);
+        }
         QVERIFY(CopyOf(NextPlane) == next);
         QCOMPARE(SimulationState.GenerationCount, 1);
-        QCOMPARE(Form1->EditIterations->text(), QStringLiteral("1"));
+        QCOMPARE(Surface.Count, 1);
     }
 
     void cellsAlreadyInTheStateAreLeftAlone()
@@ -229,34 +210,48 @@ private slots:
         layBoard(QStringLiteral("......../.O.O.O.O"));
         for (const int x : {1, 3, 5, 7})
             PaintCell(x, 1, clLime);
+        Surface.clearFlushes();
         Mouse.drag(Qt::LeftButton, {Centre(0, 1), Centre(7, 1)});
         QCOMPARE(LiveCells(), LiveCellsOf(QStringLiteral("......../OOOOOOOO"), QPoint(0, 0)));
-        const QImage shown = BoardInBackingStore();
-        for (int x = 0; x < 8; ++x)
-            QCOMPARE(ColourName(shown.pixel(Centre(x, 1).toPoint())), x % 2 ? QStringLiteral("lime") : QStringLiteral("white"));
+        QCOMPARE(Surface.picture(QRect(0, 0, 8, 3)), QStringLiteral("......../OLOLOLOL/........"));
+        QVERIFY(Surface.nothingWaiting());
+        // Only the dead cells were painted.
+        QList<QPoint> painted;
+        for (const RecordedFlush &flush : Surface.Flushes)
+            painted << flush.Cells;
+        QCOMPARE(painted, (QList<QPoint>{{0, 1}, {2, 1}, {4, 1}, {6, 1}}));
     }
 
-    void eachMoveIsOnScreenBeforeItsHandlerReturns()
+    void eachMoveIsOnScreenInOneFlushBeforeItReturns()
     {
-        // Read at the drawing area's own report of the move, after the
-        // window's handler: every cell drawn so far is in the backing store.
-        QStringList seen;
-        connect(Form1->PaintBox1, &BoardWidget::MouseMove, Form1, [&] {
-            const QString wrong = ScreenMismatch(BoardInBackingStore());
-            seen << (wrong.isEmpty() ? QStringLiteral("drawn") : wrong);
-        });
+        // After each operation, every cell drawn so far is on screen, the
+        // cells of one move in one flush.
         Mouse.press(Qt::LeftButton, Centre(10, 10));
-        Mouse.moveTo(Centre(20, 10));
-        Mouse.moveTo(Centre(20, 30));
-        Mouse.moveTo(Centre(40, 60));
+        QVERIFY(Surface.nothingWaiting());
+        QCOMPARE(Surface.Flushes.size(), 1);
+        QCOMPARE(Surface.Flushes[0].Cells, QList<QPoint>{QPoint(10, 10)});
+        const QList<QPair<QPoint, QPoint>> moves{
+            {{20, 10}, {11, 10}}, {{20, 30}, {20, 11}}, {{40, 60}, {21, 31}}};
+        for (const auto &[to, first] : moves) {
+            Surface.clearFlushes();
+            Mouse.moveTo(Centre(to.x(), to.y()));
+            QVERIFY(Surface.nothingWaiting());
+            QCOMPARE(Surface.Flushes.size(), 1);
+            QCOMPARE(Surface.Flushes[0].Cells.first(), first);
+            QCOMPARE(Surface.Flushes[0].Cells.last(), to);
+            const QString wrong = Surface.mismatchWithBoard();
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        }
+        // A release where the last move ended draws nothing more.
+        Surface.clearFlushes();
         Mouse.release(Qt::LeftButton, Centre(40, 60));
-        QCOMPARE(seen, QStringList(3, QStringLiteral("drawn")));
+        QCOMPARE(Surface.Flushes.size(), 0);
         QCOMPARE(int(CurrentPlane[40][60]), 1);
     }
 
     void dragLeavesTheBoardAndComesBack_data()
     {
-        QTest::addColumn<QList<QPointF>>("path");
+        QTest::addColumn<QList<QPoint>>("path");
         // Lines of cells, by their ends, which may lie off the board: the
         // cells the pointer's path crosses on the board.
         QTest::addColumn<QList<QPoint>>("drawn");
@@ -265,29 +260,28 @@ private slots:
         // drawn along the edge between, where an outside position clamped
         // onto the edge would draw.
         QTest::newRow("out and back at the left")
-            << QList<QPointF>{Centre(5, 50), QPointF(-40, 252), QPointF(-40, 302), Centre(10, 60)}
+            << QList<QPoint>{Centre(5, 50), QPoint(-40, 252), QPoint(-40, 302), Centre(10, 60)}
             << QList<QPoint>{{5, 50}, {-8, 50}, {-8, 60}, {10, 60}};
         QTest::newRow("out and back at the right")
-            << QList<QPointF>{Centre(95, 20), QPointF(560, 102), QPointF(560, 402), Centre(90, 80)}
+            << QList<QPoint>{Centre(95, 20), QPoint(560, 102), QPoint(560, 402), Centre(90, 80)}
             << QList<QPoint>{{95, 20}, {112, 20}, {112, 80}, {90, 80}};
         QTest::newRow("out at the top, back at the bottom")
-            << QList<QPointF>{Centre(30, 2), QPointF(152, -80), QPointF(800, -80), QPointF(800, 900),
-                              Centre(60, 97)}
+            << QList<QPoint>{Centre(30, 2), QPoint(152, -80), QPoint(800, -80), QPoint(800, 900), Centre(60, 97)}
             << QList<QPoint>{{30, 2}, {30, -16}, {160, 180}, {60, 97}};
         // Off past a corner and back in along another line: the cells of
         // those lines on the board, not of lines to the corner.
         QTest::newRow("off past a corner and back")
-            << QList<QPointF>{Centre(3, 3), QPointF(-100, -20), Centre(6, 1)}
+            << QList<QPoint>{Centre(3, 3), QPoint(-100, -20), Centre(6, 1)}
             << QList<QPoint>{{3, 3}, {-20, -4}, {-20, -4}, {6, 1}};
         // From far off to far off across the board: the cells it crosses.
         QTest::newRow("across the board from outside")
-            << QList<QPointF>{Centre(50, 50), QPointF(-100, 250), QPointF(600, 250)}
+            << QList<QPoint>{Centre(50, 50), QPoint(-100, 250), QPoint(600, 250)}
             << QList<QPoint>{{50, 50}, {-20, 50}, {-20, 50}, {120, 50}};
     }
 
     void dragLeavesTheBoardAndComesBack()
     {
-        QFETCH(QList<QPointF>, path);
+        QFETCH(QList<QPoint>, path);
         QFETCH(QList<QPoint>, drawn);
 
         Mouse.drag(Qt::LeftButton, path);
@@ -298,37 +292,26 @@ private slots:
         checkBoard(rows.join(u'/'));
     }
 
-    void dragGoesOnDuringARun()
+    void dragGoesOnAcrossGenerations()
     {
-        // Between generations, each part of the drag draws: the press, then a
-        // move a few generations later, then the release.
-        QStringList checks;
-        int pressedAt = 0;
-        const auto check = [&](const char *what, QPoint from, QPoint to) {
-            bool drawn = true;
-            for (const QPoint cell : LineOnBoard(from, to))
-                drawn = drawn && CurrentPlane[cell.x()][cell.y()] == 1;
-            const QString wrong = ScreenMismatch(BoardInBackingStore());
-            checks << QStringLiteral("%1: %2").arg(what, drawn && wrong.isEmpty() ? QStringLiteral("drawn") : wrong);
-        };
-        When([] { return SimulationState.GenerationCount >= 3; }, [&] {
-            Mouse.press(Qt::LeftButton, Centre(20, 20));
-            pressedAt = SimulationState.GenerationCount;
-            check("press", {20, 20}, {20, 20});
-            When([&] { return SimulationState.GenerationCount >= pressedAt + 3; }, [&] {
-                Mouse.moveTo(Centre(60, 20));
-                check("move", {21, 20}, {60, 20});
-                When([&] { return SimulationState.GenerationCount >= pressedAt + 6; }, [&] {
-                    Mouse.release(Qt::LeftButton, Centre(60, 70));
-                    check("release", {60, 21}, {60, 70});
-                    SimulationState.StopRequested = true;
-                });
-            });
-        });
-        QVERIFY(RunUntilStoppedWithin());
-        QCOMPARE(checks, QStringList({"press: drawn", "move: drawn", "release: drawn"}));
+        // A generation between two reports changes cells the drag has drawn
+        // or will cross: the drag goes on with its own state, drawing only
+        // the cells the generation left in the other one.
+        Mouse.press(Qt::LeftButton, Centre(20, 20));
+        Mouse.moveTo(Centre(24, 20));
+        checkBoard(QStringLiteral("////////////////////....................OOOOO"));
+        ComputeNextGeneration(); // the line's ends die, cells above and below are born
+        CommitGeneration();
+        PaintWholeBoard();
+        Surface.clearFlushes();
+        Mouse.moveTo(Centre(28, 20));
+        Mouse.release(Qt::LeftButton, Centre(28, 20));
+        // The pointer has left (24, 20): it stays as the generation left it.
+        checkBoard(QStringLiteral("///////////////////"
+                                  ".....................OOO/"
+                                  ".....................OOO.OOOO/"
+                                  ".....................OOO"));
         QVERIFY(!IsDragging());
-        QVERIFY(SimulationState.GenerationCount >= pressedAt + 6);
     }
 
     void secondButtonDuringADrag()
@@ -353,8 +336,8 @@ private slots:
 
         // A second press off the board toggles nothing and the drag goes on.
         Mouse.press(Qt::LeftButton, Centre(0, 5));
-        Mouse.moveTo(QPointF(-30, 27));
-        Mouse.press(Qt::MiddleButton, QPointF(-30, 27));
+        Mouse.moveTo(QPoint(-30, 27));
+        Mouse.press(Qt::MiddleButton, QPoint(-30, 27));
         Mouse.moveTo(Centre(3, 5));
         Mouse.release(Qt::MiddleButton, Centre(3, 5));
         QVERIFY(IsDragging());
@@ -365,87 +348,60 @@ private slots:
 
     void releaseEndsTheDrag()
     {
-        QSignalSpy downs(Form1->PaintBox1, &BoardWidget::MouseDown);
-        QSignalSpy ups(Form1->PaintBox1, &BoardWidget::MouseUp);
         Mouse.drag(Qt::LeftButton, {Centre(1, 1), Centre(3, 1)});
         QVERIFY(!IsDragging());
         // A move reported now, as if the button were still down, draws nothing.
-        emit Form1->PaintBox1->MouseMove(Qt::LeftButton, Qt::NoModifier, 40, 40);
+        Surface.clearFlushes();
+        DragTo(MouseButtons(Qt::LeftButton), 40, 40);
+        QCOMPARE(Surface.Flushes.size(), 0);
         // A press then goes on toggling a single cell, and starts a drag of its own.
         Mouse.press(Qt::LeftButton, Centre(2, 1));
         checkBoard(QStringLiteral("/.O.O"));
+        QVERIFY(IsDragging());
         Mouse.release(Qt::LeftButton, Centre(2, 1));
-        QCOMPARE(downs.size(), 2);
-        QCOMPARE(ups.size(), 2);
         // A move that finds the drag's button up (its release went
         // elsewhere) ends the drag without drawing.
         Mouse.press(Qt::LeftButton, Centre(8, 8));
-        emit Form1->PaintBox1->MouseMove(Qt::RightButton, Qt::NoModifier, 60, 40);
+        DragTo(MouseButtons(Qt::RightButton), 60, 40);
         QVERIFY(!IsDragging());
         checkBoard(QStringLiteral("/.O.O///////........O"));
-        Mouse.release(Qt::LeftButton, Centre(8, 8));
+        // Nor does the release that follows.
+        Mouse.release(Qt::LeftButton, Centre(12, 8));
+        checkBoard(QStringLiteral("/.O.O///////........O"));
     }
 
-    void releaseTheAreaNeverSaw()
+    void anotherButtonsReleaseChangesNothing()
     {
-        // The release went elsewhere; the same button then pressed beside
-        // the board and dragged over it draws nothing.
+        Mouse.press(Qt::LeftButton, Centre(1, 1));
+        EndDrag(MouseButtons(Qt::RightButton), Centre(5, 1).x(), Centre(5, 1).y());
+        QVERIFY(IsDragging());
+        checkBoard(QStringLiteral("/.O"));
+        Mouse.release(Qt::LeftButton, Centre(3, 1));
+        checkBoard(QStringLiteral("/.OOO"));
+    }
+
+    void pressOffTheBoardStartsNoDrag()
+    {
+        Mouse.press(Qt::LeftButton, QPoint(-1, 250));
+        QVERIFY(!IsDragging());
+        Mouse.moveTo(Centre(5, 50));
+        Mouse.release(Qt::LeftButton, Centre(9, 50));
+        checkBoard(QString());
+        QCOMPARE(Surface.Flushes.size(), 0);
+    }
+
+    void releaseTheBoardNeverSaw()
+    {
+        // The release went elsewhere; the next report with the button up
+        // ends the drag, and later moves draw nothing.
         Mouse.press(Qt::LeftButton, Centre(5, 5));
         Mouse.releaseElsewhere(Qt::LeftButton);
-        const QPointF beside(-8, 250);
-        QVERIFY(Form1->childAt(Form1->PaintBox1->mapTo(Form1, beside.toPoint())) != Form1->PaintBox1);
-        Mouse.drag(Qt::LeftButton, {beside, Centre(20, 50), Centre(30, 60)});
+        Mouse.moveTo(Centre(20, 50));
+        QVERIFY(!IsDragging());
+        DragTo(MouseButtons(Qt::LeftButton), Centre(30, 60).x(), Centre(30, 60).y());
         checkBoard(QStringLiteral("/////.....O"));
-    }
-
-    void pressesToggleAsBefore()
-    {
-        // Clicks and a double click, with the drag's reports in between:
-        // a click toggles its cell once, a double click twice.
-        Mouse.press(Qt::LeftButton, Centre(10, 10));
-        Mouse.release(Qt::LeftButton, Centre(10, 10));
-        Mouse.press(Qt::RightButton, Centre(12, 10));
-        Mouse.release(Qt::RightButton, Centre(12, 10));
-        checkBoard(QStringLiteral("//////////..........O.O"));
-        QTest::mouseDClick(Form1->windowHandle(), Qt::LeftButton, {},
-                           Form1->PaintBox1->mapTo(Form1, Centre(12, 10).toPoint()));
-        checkBoard(QStringLiteral("//////////..........O.O"));
-        QVERIFY(!IsDragging());
-        // The same straight to the drawing area, as QTest sends a widget's.
-        QSignalSpy downs(Form1->PaintBox1, &BoardWidget::MouseDown);
-        QTest::mouseClick(Form1->PaintBox1, Qt::LeftButton, {}, Centre(12, 10).toPoint());
-        checkBoard(QStringLiteral("//////////..........O..."));
-        QTest::mouseClick(Form1->PaintBox1, Qt::RightButton, {}, Centre(10, 10).toPoint());
-        QTest::mouseDClick(Form1->PaintBox1, Qt::RightButton, {}, Centre(10, 10).toPoint());
-        QTest::mouseRelease(Form1->PaintBox1, Qt::RightButton, {}, Centre(10, 10).toPoint());
-        QCOMPARE(downs.size(), 3);
-        checkBoard(QStringLiteral("//////////..........O..."));
-        QVERIFY(!IsDragging());
-    }
-
-    void dragAfterAPressTheWindowTookForTheArea()
-    {
-        // A press on the area's last pixel column, at 515.6 in the window:
-        // Qt hands it to the widget under 516, beside the area, and the area
-        // takes it from the window. The moves and the release, which Qt sends
-        // after it, still draw and end the drag.
-        const QPoint origin = Form1->PaintBox1->mapTo(Form1, QPoint(0, 0));
-        QVERIFY(Form1->childAt(origin + QPoint(BoardPixels, 250)) != Form1->PaintBox1);
-        QSignalSpy ups(Form1->PaintBox1, &BoardWidget::MouseUp);
-        Mouse.press(Qt::LeftButton, QPointF(499.6, 252));
-        Mouse.moveTo(QPointF(499.6, 262));
-        Mouse.moveTo(QPointF(480, 262));
-        Mouse.release(Qt::LeftButton, QPointF(480, 272));
-        QVERIFY(!IsDragging());
-        QCOMPARE(ups.size(), 1);
-        QStringList rows(PlaneSize, QString(PlaneSize, u'.'));
-        for (const auto &[from, to] : {std::pair(QPoint(99, 50), QPoint(99, 52)), std::pair(QPoint(99, 52), QPoint(96, 52)),
-                                       std::pair(QPoint(96, 52), QPoint(96, 54))})
-            for (const QPoint cell : LineOnBoard(from, to))
-                rows[cell.y()][cell.x()] = u'O';
-        checkBoard(rows.join(u'/'));
     }
 };
 
-QTEST_MAIN(DraggingTest)
+QTEST_GUILESS_MAIN(DraggingTest)
 #include "tst_dragging.moc"

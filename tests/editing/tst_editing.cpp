@@ -1,146 +1,93 @@
-// The resets and the cell toggle as the user meets them in the real window:
-// the buttons and presses on the drawing area, what the board holds and what
-// the area shows afterwards.
+// The resets and the toggling of a cell, on a recording surface: what the
+// board holds afterwards, what was painted, and that it was on screen, in
+// one flush, before the operation returned. (Presses delivered by the
+// window are tested in tests/app/tst_windowoperations.cpp.)
 #include "editing/Editing.h"
-#include "support/FormDriver.h"
 #include "engine/Random.h"
+#include "support/QtWarnings.h"
+#include "support/RecordingSurface.h"
 
 #include <QtTest>
 #include <climits>
-
-Q_DECLARE_METATYPE(Qt::MouseButton)
-Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
-
-namespace {
-
-// A seeded random board and two generations, so that the counter box shows
-// "2" and NextPlane holds something a reset must not touch.
-void LayKnownBoardAndStepTwice()
-{
-    SeedRandom(20240611);
-    Click(Form1->ButtonRandom);
-    Click(Form1->ButtonStep);
-    Click(Form1->ButtonStep);
-}
-
-} // namespace
 
 class EditingTest : public QObject
 {
     Q_OBJECT
 
+private:
+    RecordingSurface Surface;
+
 private slots:
+    void initTestCase() { FailOnWarnings(); }
+
+    // A seeded random board, painted whole, at generation 2 with the count
+    // shown, and NextPlane holding the generation after it: a reset or a
+    // toggle must touch neither the count nor NextPlane.
     void init()
     {
-        QVERIFY(OpenFreshForm1());
-        LayKnownBoardAndStepTwice();
-        QCOMPARE(Form1->EditIterations->text(), QStringLiteral("2"));
+        FailOnWarnings();
+        SimulationState = TSimulationState();
+        Surface.clear();
+        SeedRandom(20240611);
+        FillBoard(FillRandom);
+        SimulationState.GenerationCount = 2;
+        ShowCount(2);
+        ComputeNextGeneration();
+        QVERIFY(CopyOf(NextPlane) != CopyOf(CurrentPlane));
+        Surface.clearFlushes();
     }
 
-    void cleanup() { CloseForm1(); }
-
-    void pressTogglesCellUnderPointer_data()
+    void toggleTheCellUnderThePixel_data()
     {
         QTest::addColumn<QPoint>("pixel");
         QTest::addColumn<QPoint>("cell");
-        QTest::addColumn<Qt::MouseButton>("button");
-        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-        QTest::addColumn<bool>("doubleClick");
 
-        const Qt::KeyboardModifiers none;
-        QTest::newRow("top-left pixel") << QPoint(0, 0) << QPoint(0, 0) << Qt::LeftButton << none << false;
-        QTest::newRow("bottom pixel of the first column") << QPoint(4, 499) << QPoint(0, 99) << Qt::LeftButton << none << false;
-        QTest::newRow("right pixel of the second row") << QPoint(499, 5) << QPoint(99, 1) << Qt::LeftButton << none << false;
-        QTest::newRow("first column of cell (1,1), last row of it") << QPoint(5, 9) << QPoint(1, 1) << Qt::LeftButton << none << false;
-        QTest::newRow("last pixel of cell (0,0)") << QPoint(4, 4) << QPoint(0, 0) << Qt::LeftButton << none << false;
-        QTest::newRow("first pixel of cell (1,1)") << QPoint(5, 5) << QPoint(1, 1) << Qt::LeftButton << none << false;
-        QTest::newRow("bottom-right pixel") << QPoint(499, 499) << QPoint(99, 99) << Qt::LeftButton << none << false;
-        QTest::newRow("right button") << QPoint(250, 250) << QPoint(50, 50) << Qt::RightButton << none << false;
-        QTest::newRow("middle button") << QPoint(123, 77) << QPoint(24, 15) << Qt::MiddleButton << none << false;
-        QTest::newRow("left with shift and control")
-            << QPoint(300, 12) << QPoint(60, 2) << Qt::LeftButton
-            << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier) << false;
-        QTest::newRow("right with alt") << QPoint(17, 488) << QPoint(3, 97) << Qt::RightButton
-                                        << Qt::KeyboardModifiers(Qt::AltModifier) << false;
-        QTest::newRow("middle with meta and shift")
-            << QPoint(498, 0) << QPoint(99, 0) << Qt::MiddleButton
-            << Qt::KeyboardModifiers(Qt::MetaModifier | Qt::ShiftModifier) << false;
-        QTest::newRow("double click leaves the cell as it was")
-            << QPoint(212, 88) << QPoint(42, 17) << Qt::LeftButton << none << true;
-        QTest::newRow("double click with the right button and control")
-            << QPoint(499, 499) << QPoint(99, 99) << Qt::RightButton
-            << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
+        QTest::newRow("top-left pixel") << QPoint(0, 0) << QPoint(0, 0);
+        QTest::newRow("bottom pixel of the first column") << QPoint(4, 499) << QPoint(0, 99);
+        QTest::newRow("right pixel of the second row") << QPoint(499, 5) << QPoint(99, 1);
+        QTest::newRow("first column of cell (1,1), last row of it") << QPoint(5, 9) << QPoint(1, 1);
+        QTest::newRow("last pixel of cell (0,0)") << QPoint(4, 4) << QPoint(0, 0);
+        QTest::newRow("first pixel of cell (1,1)") << QPoint(5, 5) << QPoint(1, 1);
+        QTest::newRow("bottom-right pixel") << QPoint(499, 499) << QPoint(99, 99);
+        QTest::newRow("the middle") << QPoint(250, 250) << QPoint(50, 50);
+        QTest::newRow("inside a cell") << QPoint(123, 77) << QPoint(24, 15);
+        QTest::newRow("top row") << QPoint(300, 12) << QPoint(60, 2);
+        QTest::newRow("bottom rows") << QPoint(17, 488) << QPoint(3, 97);
+        QTest::newRow("last column, first row") << QPoint(498, 0) << QPoint(99, 0);
+        QTest::newRow("anywhere") << QPoint(212, 88) << QPoint(42, 17);
     }
 
-    void pressTogglesCellUnderPointer()
+    void toggleTheCellUnderThePixel()
     {
         QFETCH(QPoint, pixel);
         QFETCH(QPoint, cell);
-        QFETCH(Qt::MouseButton, button);
-        QFETCH(Qt::KeyboardModifiers, modifiers);
-        QFETCH(bool, doubleClick);
 
-        const PlaneCopy before = CopyOf(CurrentPlane);
-        const PlaneCopy nextBefore = CopyOf(NextPlane);
-        PlaneCopy expected = before;
+        const PlaneCopy next = CopyOf(NextPlane);
+        PlaneCopy expected = CopyOf(CurrentPlane);
         std::uint8_t &toggled = expected[cell.x() * PlaneSize + cell.y()];
-        const auto checkBoard = [&] {
+        // Both ways: from whatever the cell held, and back.
+        for (int press = 0; press < 2; ++press) {
+            toggled = toggled != 0 ? 0 : 1;
+            Surface.clearFlushes();
+            ToggleCellAt(pixel.x(), pixel.y());
             QVERIFY(CopyOf(CurrentPlane) == expected);
-            const QString wrong = FirstWrongCell(BoardOnScreen(), [&](int x, int y) { return PlainColour(expected, x, y); });
+            QCOMPARE(ColourName(Surface.colourOf(cell.x(), cell.y())),
+                     ColourName(toggled != 0 ? clWhite : clBlack));
+            QVERIFY(Surface.nothingWaiting());
+            QCOMPARE(Surface.Flushes.size(), 1);
+            QCOMPARE(Surface.Flushes[0].Cells, QList<QPoint>{cell});
+            QVERIFY(!Surface.Flushes[0].WholeBoard);
+            QVERIFY(!Surface.Flushes[0].Count);
+            const QString wrong = Surface.mismatchWithBoard();
             QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-        };
-        int presses = 0;
-        connect(Form1->PaintBox1, &BoardWidget::MouseDown, Form1, [&] { ++presses; });
-
-        QWindow *window = Form1->windowHandle();
-        const QPoint inWindow = Form1->PaintBox1->mapTo(Form1, pixel);
-        if (doubleClick) {
-            // Each press of a double click toggles: two presses, the cell as
-            // it was. First as the window system delivers it (Qt turns the
-            // second press into a double click), then as a widget sees it:
-            // press, release, double click, release.
-            QTest::mouseDClick(window, button, modifiers, inWindow);
-            QCOMPARE(presses, 2);
-            checkBoard();
-            if (QTest::currentTestFailed())
-                return;
-            QTest::mouseClick(Form1->PaintBox1, button, modifiers, pixel);
-            QTest::mouseDClick(Form1->PaintBox1, button, modifiers, pixel);
-            QTest::mouseRelease(Form1->PaintBox1, button, modifiers, pixel);
-            QCOMPARE(presses, 4);
-            checkBoard();
-            if (QTest::currentTestFailed())
-                return;
-        } else {
-            // Both ways: from whatever the cell held, and back. The first
-            // press comes through the window, as the window system delivers
-            // it; the second straight to the drawing area (where QTest reads
-            // the point (0, 0) as "the centre", so that one comes through the
-            // window too).
-            for (int press = 0; press < 2; ++press) {
-                toggled = toggled != 0 ? 0 : 1;
-                const bool throughWindow = press == 0 || pixel.isNull();
-                if (throughWindow)
-                    QTest::mousePress(window, button, modifiers, inWindow);
-                else
-                    QTest::mousePress(Form1->PaintBox1, button, modifiers, pixel);
-                QCOMPARE(presses, press + 1);
-                checkBoard();
-                if (QTest::currentTestFailed())
-                    return;
-                if (throughWindow)
-                    QTest::mouseRelease(window, button, modifiers, inWindow);
-                else
-                    QTest::mouseRelease(Form1->PaintBox1, button, modifiers, pixel);
-            }
         }
 
-        QVERIFY(CopyOf(NextPlane) == nextBefore);
+        QVERIFY(CopyOf(NextPlane) == next);
         QCOMPARE(SimulationState.GenerationCount, 2);
-        QCOMPARE(Form1->EditIterations->text(), QStringLiteral("2"));
+        QCOMPARE(Surface.Count, 2);
     }
 
-    void pressOutsideAreaTouchesNothing_data()
+    void toggleOffTheAreaTouchesNothing_data()
     {
         QTest::addColumn<int>("X");
         QTest::addColumn<int>("Y");
@@ -159,59 +106,45 @@ private slots:
         QTest::newRow("right of the last column, first row") << 500 << 0;
     }
 
-    void pressOutsideAreaTouchesNothing()
+    void toggleOffTheAreaTouchesNothing()
     {
         QFETCH(int, X);
         QFETCH(int, Y);
 
         const PlaneCopy current = CopyOf(CurrentPlane);
         const PlaneCopy next = CopyOf(NextPlane);
-        const QImage shown = BoardOnScreen();
+        const auto colours = Surface.Colours;
         const TSimulationState state = SimulationState;
-        const auto unchanged = [&](const char *how) {
-            QVERIFY2(CopyOf(CurrentPlane) == current, how);
-            QVERIFY2(CopyOf(NextPlane) == next, how);
-            QVERIFY2(BoardOnScreen() == shown, how);
-            QVERIFY2(SimulationState.GenerationCount == state.GenerationCount, how);
-            QVERIFY2(SimulationState.PatternCursor == state.PatternCursor, how);
-        };
 
         ToggleCellAt(X, Y);
-        unchanged("ToggleCellAt");
-        if (QTest::currentTestFailed())
-            return;
-        emit Form1->PaintBox1->MouseDown(Qt::LeftButton, Qt::NoModifier, X, Y);
-        unchanged("the drawing area's MouseDown");
-        if (QTest::currentTestFailed())
-            return;
-        // A press the area receives while it holds the mouse capture.
-        if (qAbs(qint64(X)) < 1000 && qAbs(qint64(Y)) < 1000) {
-            QTest::mousePress(Form1->PaintBox1, Qt::RightButton, {}, QPoint(X, Y));
-            QTest::mouseRelease(Form1->PaintBox1, Qt::RightButton, {}, QPoint(X, Y));
-            unchanged("a mouse press event");
-            if (QTest::currentTestFailed())
-                return;
-        }
-        QCOMPARE(Form1->EditIterations->text(), QStringLiteral("2"));
+
+        QVERIFY(CopyOf(CurrentPlane) == current);
+        QVERIFY(CopyOf(NextPlane) == next);
+        QVERIFY(Surface.Colours == colours);
+        QVERIFY(Surface.nothingWaiting());
+        QCOMPARE(Surface.Flushes.size(), 0);
+        QCOMPARE(SimulationState.GenerationCount, state.GenerationCount);
+        QCOMPARE(SimulationState.PatternCursor, state.PatternCursor);
+        QCOMPARE(Surface.Count, 2);
     }
 
-    void resetButton_data()
+    void fillBoard_data()
     {
-        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<int>("value"); // -1: each cell 0 or 1 at random
 
-        QTest::newRow("Dead") << "ButtonDead" << 0;
-        QTest::newRow("Alive") << "ButtonAlive" << 1;
-        QTest::newRow("Random") << "ButtonRandom" << -1;
+        QTest::newRow("Dead") << int(FillDead) << 0;
+        QTest::newRow("Alive") << int(FillAlive) << 1;
+        QTest::newRow("Random") << int(FillRandom) << -1;
     }
 
-    void resetButton()
+    void fillBoard()
     {
-        QFETCH(QString, button);
+        QFETCH(int, kind);
         QFETCH(int, value);
 
         const PlaneCopy next = CopyOf(NextPlane);
-        Click(Form1->findChild<QPushButton *>(button));
+        FillBoard(FillKind(kind));
 
         int live = 0;
         for (int x = 0; x < PlaneSize; ++x)
@@ -229,31 +162,38 @@ private slots:
             QVERIFY2(live > 4000 && live < 6000, qPrintable(QString::number(live)));
         }
 
-        const PlaneCopy board = CopyOf(CurrentPlane);
-        const QString wrong = FirstWrongCell(BoardOnScreen(), [&](int x, int y) { return PlainColour(board, x, y); });
+        // The whole board, every cell once, in one flush, without a count.
+        QVERIFY(Surface.nothingWaiting());
+        QCOMPARE(Surface.Flushes.size(), 1);
+        QVERIFY(Surface.Flushes[0].WholeBoard);
+        QCOMPARE(Surface.Flushes[0].Cells.size(), PlaneCells);
+        QVERIFY(!Surface.Flushes[0].Count);
+        const QString wrong = Surface.mismatchWithBoard();
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        // The count starts again from 0; the counter keeps its number.
         QCOMPARE(SimulationState.GenerationCount, 0);
-        QCOMPARE(Form1->EditIterations->text(), QStringLiteral("2"));
+        QCOMPARE(Surface.Count, 2);
         QVERIFY(CopyOf(NextPlane) == next);
 
-        // The count starts again from the new board.
-        Click(Form1->ButtonStep);
-        QCOMPARE(Form1->EditIterations->text(), QStringLiteral("1"));
+        // Generations go on from the new board.
+        const PlaneCopy board = CopyOf(CurrentPlane);
+        ComputeNextGeneration();
+        CommitGeneration();
         QVERIFY(CopyOf(CurrentPlane) == ReferenceGenerations(board, 1));
     }
 
     void successiveRandomBoardsDiffer()
     {
-        Click(Form1->ButtonRandom);
+        FillBoard(FillRandom);
         const PlaneCopy first = CopyOf(CurrentPlane);
-        Click(Form1->ButtonRandom);
+        FillBoard(FillRandom);
         const PlaneCopy second = CopyOf(CurrentPlane);
-        Click(Form1->ButtonRandom);
+        FillBoard(FillRandom);
         QVERIFY(first != second);
         QVERIFY(CopyOf(CurrentPlane) != second);
         QVERIFY(CopyOf(CurrentPlane) != first);
     }
 };
 
-QTEST_MAIN(EditingTest)
+QTEST_GUILESS_MAIN(EditingTest)
 #include "tst_editing.moc"

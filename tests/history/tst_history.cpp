@@ -1,20 +1,25 @@
-// Undo and redo through the real window: each kind of step taken back and
-// made again, checked against a record of every board and count, on the
-// board, on the screen and in the counter box; steps that change nothing;
-// the redo steps that a new step drops; the limit of the history; Undo and
-// Redo during a run; and which keys reach the history from which control.
-#include "support/BoardPicture.h"
-#include "support/FormDriver.h"
-#include "control/Generations.h"
+// Undo and redo over the operations they are recorded around, on a
+// recording surface: each kind of step taken back and made again, checked
+// against a record of every board and count, on the board and on the
+// surface, in one flush with the count; steps that change nothing; the redo
+// steps that a new step drops; the limit of the history; presses and drags as
+// steps; Undo and Redo during a run. The operations are called as the
+// window's handlers call them. (Which controls and keys reach the history is
+// tested through the window in tests/app/tst_windowhistory.cpp.)
 #include "history/History.h"
+#include "editing/Dragging.h"
+#include "editing/Editing.h"
 #include "engine/Random.h"
+#include "seeding/PatternLoading.h"
+#include "seeding/TextPattern.h"
+#include "support/BoardPicture.h"
+#include "support/QtWarnings.h"
+#include "support/RecordingSurface.h"
+#include "support/RunDriver.h"
 
-#include <QClipboard>
-#include <QDropEvent>
-#include <QMessageBox>
-#include <QMimeData>
 #include <QUndoStack>
 #include <QtTest>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -22,7 +27,7 @@ namespace {
 const QByteArray GliderRle = "x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n";
 const QByteArray BlinkerRle = "x = 3, y = 1\n3o!\n";
 
-// What the window holds after a step: the board and the count.
+// What the board holds after a step: the cells and the count.
 struct Recorded {
     PlaneCopy Board;
     std::int32_t Count;
@@ -31,136 +36,41 @@ struct Recorded {
     bool operator==(const Recorded &) const = default;
 };
 
-// The window shows recorded, as an undo or a redo shows it: the board in
-// white and black, on the planes and on the screen, the count in the counter
-// box as a generation writes it.
-void VerifyShows(const Recorded &recorded, const QString &when)
-{
-    QVERIFY2(CopyOf(CurrentPlane) == recorded.Board, qPrintable(when + QStringLiteral(": the board differs")));
-    QCOMPARE(SimulationState.GenerationCount, recorded.Count);
-    QCOMPARE(Form1->EditIterations->text(), QString::number(recorded.Count));
-    const QString wrong = FirstWrongCell(BoardOnScreen(), [&](int x, int y) { return PlainColour(recorded.Board, x, y); });
-    QVERIFY2(wrong.isEmpty(), qPrintable(when + QStringLiteral(": ") + wrong));
-}
-
-void PressUndo()
-{
-    PressKey(Qt::Key_Z, Qt::ControlModifier);
-}
-
-// Both of the Redo keys, in turn.
-void PressRedo()
-{
-    static bool shifted = false;
-    shifted = !shifted;
-    if (shifted)
-        PressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    else
-        PressKey(Qt::Key_Y, Qt::ControlModifier);
-}
-
-// The steps recorded once the events waiting have been handled: a press's
-// step closes after its release has been delivered.
-int StepsHeld()
-{
-    QCoreApplication::processEvents();
-    return BoardHistory()->count();
-}
-
-void PressCell(int x, int y, Qt::MouseButton button = Qt::LeftButton)
-{
-    QTest::mouseClick(Form1->PaintBox1, button, {}, CellCentre(x, y));
-}
-
-// Closes every message box as soon as it shows, and counts them.
-class MessageBoxes
+// The pointer on the board as the window reports it: a press begins a press
+// step and toggles its cell, then begins a drag; the release of the last
+// button held ends the press step, once the drag has drawn up to it.
+class Pointer
 {
 public:
-    MessageBoxes()
+    void press(int x, int y, Qt::MouseButton button = Qt::LeftButton)
     {
-        Poll.setInterval(0);
-        QObject::connect(&Poll, &QTimer::timeout, [this] {
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible()) {
-                    ++Shown;
-                    box->button(QMessageBox::Ok)->click();
-                }
-        });
-        Poll.start();
+        Buttons |= button;
+        BeginPressStep();
+        ToggleCellAt(x * CellSize + 2, y * CellSize + 2);
+        BeginDrag(button, x * CellSize + 2, y * CellSize + 2);
     }
-    int Shown = 0;
+
+    void moveTo(int x, int y) { DragTo(Buttons, x * CellSize + 2, y * CellSize + 2); }
+
+    void release(int x, int y, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Buttons &= ~MouseButtons(button);
+        EndDrag(button, x * CellSize + 2, y * CellSize + 2);
+        if (Buttons == 0) {
+            ReleasePress();
+            EndPressStep();
+        }
+    }
+
+    void click(int x, int y, Qt::MouseButton button = Qt::LeftButton)
+    {
+        press(x, y, button);
+        release(x, y, button);
+    }
 
 private:
-    QTimer Poll;
+    MouseButtons Buttons = 0;
 };
-
-void DropText(const QByteArray &text)
-{
-    QMimeData data;
-    data.setText(QString::fromUtf8(text));
-    const QPoint position = Form1->PaintBox1->mapTo(Form1, QPoint(250, 250));
-    const Qt::DropActions actions = Qt::CopyAction;
-    QDragEnterEvent enter(position, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(Form1->windowHandle(), &enter);
-    QDropEvent drop(QPointF(position), actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(Form1->windowHandle(), &drop);
-    QVERIFY(drop.isAccepted());
-    // The drop is loaded once it has ended.
-    QTest::qWait(20);
-}
-
-// Clicks Run and stops the run once it has computed generations more
-// generations.
-void RunFor(int generations)
-{
-    const std::int32_t until = SimulationState.GenerationCount + generations;
-    When([until] { return SimulationState.GenerationCount >= until; }, [] { Click(Form1->ButtonStop); });
-    QVERIFY(RunUntilStoppedWithin());
-}
-
-// Does one thing a user does, given as words: "press X Y", "right-press X Y",
-// "Random", "Dead", "Alive", "Convert TEXT", "Paste RLE", "Drop RLE", "Step",
-// "Run N", "Stop", "slider N".
-void Perform(const QString &action)
-{
-    const QStringList words = action.split(u' ');
-    const QString &what = words.first();
-    if (what == u"press" || what == u"right-press") {
-        PressCell(words[1].toInt(), words[2].toInt(), what == u"press" ? Qt::LeftButton : Qt::RightButton);
-    } else if (what == u"Random") {
-        Click(Form1->ButtonRandom);
-    } else if (what == u"Dead") {
-        Click(Form1->ButtonDead);
-    } else if (what == u"Alive") {
-        Click(Form1->ButtonAlive);
-    } else if (what == u"Convert") {
-        Form1->EditTextEntered->setText(words.mid(1).join(u' '));
-        Click(Form1->ButtonConvertToBitPattern);
-    } else if (what == u"Paste" || what == u"Drop") {
-        const QByteArray pattern = words[1] == u"glider" ? GliderRle : words[1] == u"blinker" ? BlinkerRle : words[1].toUtf8();
-        MessageBoxes boxes;
-        if (what == u"Paste") {
-            QGuiApplication::clipboard()->setText(QString::fromUtf8(pattern));
-            Form1->ButtonStep->setFocus();
-            PressKey(Qt::Key_V, Qt::ControlModifier);
-        } else {
-            DropText(pattern);
-        }
-        // The window takes the keys again once a refusal's box has gone.
-        if (boxes.Shown > 0)
-            ActivateForm1();
-    } else if (what == u"Step") {
-        Click(Form1->ButtonStep);
-    } else if (what == u"Run") {
-        RunFor(words[1].toInt());
-    } else if (what == u"Stop") {
-        Click(Form1->ButtonStop);
-    } else if (what == u"slider") {
-        Form1->TrackBar1->setValue(words[1].toInt());
-    } else {
-        QFAIL(qPrintable(QStringLiteral("unknown action ") + action));
-    }
-}
 
 } // namespace
 
@@ -168,22 +78,90 @@ class HistoryTest : public QObject
 {
     Q_OBJECT
 
+private:
+    RecordingSurface Surface;
+    Pointer Mouse;
+    // Owns the history and the timers a test schedules.
+    std::unique_ptr<QObject> Owner;
+
+    // The board, the count and the surface show recorded, as an undo or a
+    // redo shows it: the whole board in white and black, the count with it,
+    // all on screen.
+    void verifyShows(const Recorded &recorded, const QString &when)
+    {
+        QVERIFY2(CopyOf(CurrentPlane) == recorded.Board, qPrintable(when + QStringLiteral(": the board differs")));
+        QCOMPARE(SimulationState.GenerationCount, recorded.Count);
+        QCOMPARE(Surface.Count, recorded.Count);
+        const QString wrong = Surface.mismatch([&](int x, int y) { return PlainColour(recorded.Board, x, y); });
+        QVERIFY2(wrong.isEmpty(), qPrintable(when + QStringLiteral(": ") + wrong));
+        QVERIFY2(Surface.nothingWaiting(), qPrintable(when));
+    }
+
+    // Runs, as the Run button does, until generations more generations have
+    // been computed.
+    void runFor(int generations)
+    {
+        const std::int32_t until = SimulationState.GenerationCount + generations;
+        When(Owner.get(), [until] { return SimulationState.GenerationCount >= until; },
+             [] { SimulationState.StopRequested = true; });
+        QVERIFY(RunUntilStoppedWithin(10000, [] { RecordRun(Run); }));
+    }
+
+    // Does one thing a user does, given as words, as the window's handler
+    // does it: "press X Y", "right-press X Y", "Random", "Dead", "Alive",
+    // "Convert TEXT", "Load RLE" (a paste, a drop or an opened file),
+    // "Step", "Run N", "Stop", "slider N".
+    void perform(const QString &action)
+    {
+        const QStringList words = action.split(u' ');
+        const QString &what = words.first();
+        if (what == u"press" || what == u"right-press") {
+            Mouse.click(words[1].toInt(), words[2].toInt(), what == u"press" ? Qt::LeftButton : Qt::RightButton);
+        } else if (what == u"Random") {
+            RecordStep([] { FillBoard(FillRandom); });
+        } else if (what == u"Dead") {
+            RecordStep([] { FillBoard(FillDead); });
+        } else if (what == u"Alive") {
+            RecordStep([] { FillBoard(FillAlive); });
+        } else if (what == u"Convert") {
+            const QString text = words.mid(1).join(u' ');
+            RecordStep([&] { ConvertTextToPattern(text); });
+        } else if (what == u"Load") {
+            const QByteArray pattern = words[1] == u"glider" ? GliderRle : words[1] == u"blinker" ? BlinkerRle : words[1].toUtf8();
+            RecordStep([&] { LoadPattern(pattern.toStdString()); });
+        } else if (what == u"Step") {
+            RecordStep(Step);
+        } else if (what == u"Run") {
+            runFor(words[1].toInt());
+        } else if (what == u"Stop") {
+            SimulationState.StopRequested = true;
+        } else if (what == u"slider") {
+            SimulationState.StepDelayMs = words[1].toInt();
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown action ") + action));
+        }
+    }
+
 private slots:
     void initTestCase() { FailOnWarnings(); }
 
+    // A random board at generation 0, as the window opens, and an empty history.
     void init()
     {
-        QVERIFY(OpenFreshForm1());
+        FailOnWarnings();
+        SimulationState = TSimulationState();
+        Surface.clear();
+        Owner = std::make_unique<QObject>();
+        AttachHistory(Owner.get());
         SeedRandom(17);
-        QGuiApplication::clipboard()->clear();
-        ActivateForm1();
-        Form1->ButtonRandom->setFocus();
+        FillBoard(FillRandom);
     }
 
     void cleanup()
     {
         QVERIFY(!IsRunning());
-        CloseForm1();
+        DragTo(0, 0, 0);
+        Owner.reset();
     }
 
     // Every kind of step, alone and among others: the record of every board
@@ -200,19 +178,19 @@ private slots:
         QTest::newRow("Random") << QStringList{"Step", "Random"} << 2;
         QTest::newRow("Dead then Alive") << QStringList{"Step", "Dead", "Alive"} << 3;
         QTest::newRow("a conversion") << QStringList{"Step", "Step", "Convert Brevanor"} << 3;
-        QTest::newRow("a pasted pattern") << QStringList{"Step", "Paste glider"} << 2;
-        QTest::newRow("a dropped pattern") << QStringList{"Paste blinker", "Step", "Drop glider"} << 3;
+        QTest::newRow("a loaded pattern") << QStringList{"Step", "Load glider"} << 2;
+        QTest::newRow("a pattern loaded over another") << QStringList{"Load blinker", "Step", "Load glider"} << 3;
         QTest::newRow("Steps") << QStringList{"Dead", "press 1 1", "press 2 1", "press 3 1", "Step", "Step", "Step"} << 7;
         QTest::newRow("a run") << QStringList{"Step", "Run 5", "press 3 3", "Run 3"} << 4;
         QTest::newRow("Dead on a dead board at generation 0 leaves no step")
             << QStringList{"Dead", "Dead", "press 5 5", "Dead", "Dead"} << 3;
         QTest::newRow("Dead on a dead board counted to 0 is a step") << QStringList{"Dead", "Step", "Dead"} << 3;
         QTest::newRow("an empty conversion leaves no step") << QStringList{"Step", "Convert", "Step"} << 2;
-        QTest::newRow("a refused paste leaves no step") << QStringList{"Step", "Paste hello", "Step"} << 2;
-        QTest::newRow("Stop and the slider leave no step") << QStringList{"Step", "Stop", "slider 3", "Step"} << 2;
-        QTest::newRow("a pattern loaded twice is one step") << QStringList{"Paste glider", "Drop glider"} << 1;
-        QTest::newRow("everything") << QStringList{"press 7 7", "Random", "Step", "Convert a", "Paste glider",
-                                                   "Run 4", "Alive", "Step", "Drop blinker", "Dead", "right-press 1 2"}
+        QTest::newRow("a refused pattern leaves no step") << QStringList{"Step", "Load hello", "Step"} << 2;
+        QTest::newRow("Stop and the pause leave no step") << QStringList{"Step", "Stop", "slider 3", "Step"} << 2;
+        QTest::newRow("a pattern loaded twice is one step") << QStringList{"Load glider", "Load glider"} << 1;
+        QTest::newRow("everything") << QStringList{"press 7 7", "Random", "Step", "Convert a", "Load glider",
+                                                   "Run 4", "Alive", "Step", "Load blinker", "Dead", "right-press 1 2"}
                                     << 11;
     }
 
@@ -222,84 +200,109 @@ private slots:
         QFETCH(int, steps);
         std::vector<Recorded> record{Recorded::Now()};
         for (const QString &action : actions) {
-            Perform(action);
+            perform(action);
             if (Recorded::Now() != record.back())
                 record.push_back(Recorded::Now());
         }
         QCOMPARE(int(record.size()) - 1, steps);
-        QCOMPARE(StepsHeld(), steps);
+        QCOMPARE(BoardHistory()->count(), steps);
 
         for (int i = steps - 1; i >= 0; --i) {
-            PressUndo();
-            VerifyShows(record[i], QStringLiteral("undo to %1").arg(i));
+            UndoStep();
+            verifyShows(record[i], QStringLiteral("undo to %1").arg(i));
         }
-        PressUndo();
-        VerifyShows(record.front(), QStringLiteral("an undo with nothing left"));
+        Surface.clearFlushes();
+        UndoStep();
+        verifyShows(record.front(), QStringLiteral("an undo with nothing left"));
+        QCOMPARE(Surface.Flushes.size(), 0);
         for (int i = 1; i <= steps; ++i) {
-            PressRedo();
-            VerifyShows(record[i], QStringLiteral("redo to %1").arg(i));
+            RedoStep();
+            verifyShows(record[i], QStringLiteral("redo to %1").arg(i));
         }
-        PressRedo();
-        VerifyShows(record.back(), QStringLiteral("a redo with nothing left"));
+        Surface.clearFlushes();
+        RedoStep();
+        verifyShows(record.back(), QStringLiteral("a redo with nothing left"));
+        QCOMPARE(Surface.Flushes.size(), 0);
         // And back once more, as a user goes to and fro.
-        PressUndo();
-        VerifyShows(record[steps - 1], QStringLiteral("undo after the redos"));
+        UndoStep();
+        verifyShows(record[steps - 1], QStringLiteral("undo after the redos"));
+    }
+
+    // An undo and a redo each paint the whole board with the count, in one
+    // flush, before they return.
+    void undoAndRedoAreOneFlush()
+    {
+        perform(QStringLiteral("Step"));
+        perform(QStringLiteral("Step"));
+        const auto checkOneFlush = [&](std::int32_t count) {
+            QVERIFY(Surface.nothingWaiting());
+            QCOMPARE(Surface.Flushes.size(), 1);
+            QVERIFY(Surface.Flushes[0].WholeBoard);
+            QCOMPARE(Surface.Flushes[0].Cells.size(), PlaneCells);
+            QCOMPARE(Surface.Flushes[0].Count, count);
+        };
+        Surface.clearFlushes();
+        UndoStep();
+        checkOneFlush(1);
+        Surface.clearFlushes();
+        RedoStep();
+        checkOneFlush(2);
     }
 
     // Generations go on from an undone board and its count, and a new step
     // after some undos drops the steps that could have been redone.
     void newStepDropsTheRedoSteps()
     {
-        Perform(QStringLiteral("Dead"));
-        Perform(QStringLiteral("press 10 10"));
-        Perform(QStringLiteral("press 11 10"));
+        perform(QStringLiteral("Dead"));
+        perform(QStringLiteral("press 10 10"));
+        perform(QStringLiteral("press 11 10"));
         const Recorded twoCells = Recorded::Now();
-        Perform(QStringLiteral("press 12 10"));
-        Perform(QStringLiteral("Step"));
-        Perform(QStringLiteral("Step"));
-        QCOMPARE(StepsHeld(), 6);
-        PressUndo();
-        PressUndo();
-        PressUndo();
-        VerifyShows(twoCells, QStringLiteral("three undos"));
+        perform(QStringLiteral("press 12 10"));
+        perform(QStringLiteral("Step"));
+        perform(QStringLiteral("Step"));
+        QCOMPARE(BoardHistory()->count(), 6);
+        UndoStep();
+        UndoStep();
+        UndoStep();
+        verifyShows(twoCells, QStringLiteral("three undos"));
 
-        Perform(QStringLiteral("press 10 11"));
+        perform(QStringLiteral("press 10 11"));
         PlaneCopy expected = twoCells.Board;
         expected[10 * PlaneSize + 11] = 1;
         const Recorded threeCells{expected, 0};
-        VerifyShows(threeCells, QStringLiteral("the new press"));
-        QCOMPARE(StepsHeld(), 4);
+        verifyShows(threeCells, QStringLiteral("the new press"));
+        QCOMPARE(BoardHistory()->count(), 4);
         QCOMPARE(BoardHistory()->index(), 4);
-        PressRedo();
-        VerifyShows(threeCells, QStringLiteral("no redo after a new step"));
+        RedoStep();
+        verifyShows(threeCells, QStringLiteral("no redo after a new step"));
 
-        Perform(QStringLiteral("Step"));
-        VerifyShows({ReferenceGenerations(expected, 1), 1}, QStringLiteral("a Step from the new board"));
-        PressUndo();
-        PressUndo();
-        VerifyShows(twoCells, QStringLiteral("undo of the Step and of the new press"));
+        perform(QStringLiteral("Step"));
+        verifyShows({ReferenceGenerations(expected, 1), 1}, QStringLiteral("a Step from the new board"));
+        UndoStep();
+        UndoStep();
+        verifyShows(twoCells, QStringLiteral("undo of the Step and of the new press"));
     }
 
     // The newest HistoryLimit steps are kept and the oldest dropped.
     void oldestStepsDroppedBeyondTheLimit()
     {
-        Perform(QStringLiteral("Dead"));
+        perform(QStringLiteral("Dead"));
         std::vector<Recorded> record{Recorded::Now()};
         const int extra = 5;
         for (int i = 0; i < HistoryLimit + extra - 1; ++i) {
-            PressCell(i % PlaneSize, i / PlaneSize);
+            Mouse.click(i % PlaneSize, i / PlaneSize);
             record.push_back(Recorded::Now());
         }
-        QCOMPARE(StepsHeld(), HistoryLimit);
+        QCOMPARE(BoardHistory()->count(), HistoryLimit);
         for (int i = 0; i < HistoryLimit; ++i)
-            PressUndo();
+            UndoStep();
         // The Dead and the first presses are gone.
-        VerifyShows(record[extra - 1], QStringLiteral("after %1 undos").arg(HistoryLimit));
-        PressUndo();
-        VerifyShows(record[extra - 1], QStringLiteral("one undo more"));
+        verifyShows(record[extra - 1], QStringLiteral("after %1 undos").arg(HistoryLimit));
+        UndoStep();
+        verifyShows(record[extra - 1], QStringLiteral("one undo more"));
         for (int i = 0; i < HistoryLimit; ++i)
-            PressRedo();
-        VerifyShows(record.back(), QStringLiteral("after as many redos"));
+            RedoStep();
+        verifyShows(record.back(), QStringLiteral("after as many redos"));
     }
 
     // A press with all it changes is one step, from the press to the
@@ -308,196 +311,123 @@ private slots:
     // what the press changes afterwards is a step of its own.
     void pressStepsEndAtTheLastRelease()
     {
-        Perform(QStringLiteral("Dead"));
+        perform(QStringLiteral("Dead"));
         const Recorded dead = Recorded::Now();
-        QTest::mousePress(Form1->PaintBox1, Qt::LeftButton, {}, CellCentre(1, 1));
-        QTest::mousePress(Form1->PaintBox1, Qt::RightButton, {}, CellCentre(2, 2));
-        QTest::mouseRelease(Form1->PaintBox1, Qt::RightButton, {}, CellCentre(2, 2));
-        QCOMPARE(StepsHeld(), 1); // the left button is still down
-        QTest::mouseRelease(Form1->PaintBox1, Qt::LeftButton, {}, CellCentre(2, 2));
-        QCOMPARE(StepsHeld(), 2);
+        Mouse.press(1, 1);
+        Mouse.press(2, 2, Qt::RightButton);
+        Mouse.release(2, 2, Qt::RightButton);
+        QCOMPARE(BoardHistory()->count(), 1); // the left button is still down
+        Mouse.release(2, 2);
+        QCOMPARE(BoardHistory()->count(), 2);
         const Recorded twoCells = Recorded::Now();
         QCOMPARE(LiveCells(), QStringLiteral("(1,1) (2,2)"));
 
         // Held across a Step: the press ends at the Step, and the second
         // button's toggle after it is a step of its own.
-        QTest::mousePress(Form1->PaintBox1, Qt::LeftButton, {}, CellCentre(3, 1));
+        Mouse.press(3, 1);
         const Recorded threeCells = Recorded::Now();
-        Perform(QStringLiteral("Step"));
+        perform(QStringLiteral("Step"));
         const Recorded stepped = Recorded::Now();
-        QTest::mousePress(Form1->PaintBox1, Qt::RightButton, {}, CellCentre(40, 40));
-        QTest::mouseRelease(Form1->PaintBox1, Qt::RightButton, {}, CellCentre(40, 40));
-        QTest::mouseRelease(Form1->PaintBox1, Qt::LeftButton, {}, CellCentre(40, 40));
-        QCOMPARE(StepsHeld(), 5);
-        PressUndo();
-        VerifyShows(stepped, QStringLiteral("undo of the press after the Step"));
-        PressUndo();
-        VerifyShows(threeCells, QStringLiteral("undo of the Step"));
-        PressUndo();
-        VerifyShows(twoCells, QStringLiteral("undo of the press held across the Step"));
-        PressUndo();
-        VerifyShows(dead, QStringLiteral("undo of the two-button press"));
+        Mouse.press(40, 40, Qt::RightButton);
+        Mouse.release(40, 40, Qt::RightButton);
+        Mouse.release(40, 40);
+        QCOMPARE(BoardHistory()->count(), 5);
+        UndoStep();
+        verifyShows(stepped, QStringLiteral("undo of the press after the Step"));
+        UndoStep();
+        verifyShows(threeCells, QStringLiteral("undo of the Step"));
+        UndoStep();
+        verifyShows(twoCells, QStringLiteral("undo of the press held across the Step"));
+        UndoStep();
+        verifyShows(dead, QStringLiteral("undo of the two-button press"));
 
         // Undo while the button is held takes back the press so far.
-        QTest::mousePress(Form1->PaintBox1, Qt::LeftButton, {}, CellCentre(60, 60));
-        PressUndo();
-        VerifyShows(dead, QStringLiteral("undo during a press"));
-        QTest::mouseRelease(Form1->PaintBox1, Qt::LeftButton, {}, CellCentre(60, 60));
-        PressRedo();
-        VerifyShows({[&] {
-                         PlaneCopy board = dead.Board;
-                         board[60 * PlaneSize + 60] = 1;
-                         return board;
-                     }(),
-                     0},
-                    QStringLiteral("redo of the press"));
+        Mouse.press(60, 60);
+        UndoStep();
+        verifyShows(dead, QStringLiteral("undo during a press"));
+        Mouse.release(60, 60);
+        RedoStep();
+        PlaneCopy board = dead.Board;
+        board[60 * PlaneSize + 60] = 1;
+        verifyShows({board, 0}, QStringLiteral("redo of the press"));
     }
 
     // A drag draws up to where its button is released: those cells belong
     // to the press's step too.
     void aDragIsOneStepUpToItsRelease()
     {
-        Perform(QStringLiteral("Dead"));
+        perform(QStringLiteral("Dead"));
         const Recorded dead = Recorded::Now();
-        QTest::mousePress(Form1->PaintBox1, Qt::LeftButton, {}, CellCentre(10, 10));
-        QTest::mouseMove(Form1->PaintBox1, CellCentre(14, 10));
-        QTest::mouseRelease(Form1->PaintBox1, Qt::LeftButton, {}, CellCentre(20, 10));
+        Mouse.press(10, 10);
+        Mouse.moveTo(14, 10);
+        Mouse.release(20, 10);
         QCOMPARE(LiveCells(), QStringLiteral("(10,10) (11,10) (12,10) (13,10) (14,10) (15,10) (16,10) (17,10) "
                                              "(18,10) (19,10) (20,10)"));
         const Recorded line = Recorded::Now();
-        QTRY_COMPARE(StepsHeld(), 2);
-        PressUndo();
-        VerifyShows(dead, QStringLiteral("undo of the drag"));
-        PressRedo();
-        VerifyShows(line, QStringLiteral("redo of the drag"));
+        QCOMPARE(BoardHistory()->count(), 2);
+        UndoStep();
+        verifyShows(dead, QStringLiteral("undo of the drag"));
+        RedoStep();
+        verifyShows(line, QStringLiteral("redo of the drag"));
     }
 
     // Undo during a run stops it, then undoes it: the board that Run
     // started from comes back, with its count. Whatever changed the board
     // between generations belongs to the run's step. Redo during a run
     // stops it too; the run, a new step, leaves nothing to redo.
-    void keysDuringARun_data()
+    void undoAndRedoDuringARun_data()
     {
         QTest::addColumn<QStringList>("duringRun");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("outcome");
         QTest::newRow("Undo") << QStringList{} << "undo" << "before the run";
-        QTest::newRow("Undo after presses, a reset and a paste")
-            << QStringList{"press 5 5", "Random", "Paste glider", "right-press 6 6"} << "undo" << "before the run";
+        QTest::newRow("Undo after presses, a reset and a load")
+            << QStringList{"press 5 5", "Random", "Load glider", "right-press 6 6"} << "undo" << "before the run";
         QTest::newRow("Undo twice") << QStringList{} << "undo undo" << "the start";
         QTest::newRow("Redo") << QStringList{} << "redo" << "where the run stopped";
         QTest::newRow("Undo and Redo") << QStringList{} << "undo redo" << "where the run stopped";
         QTest::newRow("Step ends the run, then Undo") << QStringList{"Step"} << "undo" << "before the run";
     }
 
-    void keysDuringARun()
+    void undoAndRedoDuringARun()
     {
         QFETCH(QStringList, duringRun);
         QFETCH(QString, keys);
         QFETCH(QString, outcome);
         const Recorded start = Recorded::Now();
-        Perform(QStringLiteral("Step"));
+        perform(QStringLiteral("Step"));
         const Recorded beforeRun = Recorded::Now();
         // A step to redo, which the run drops.
-        Perform(QStringLiteral("Step"));
-        PressUndo();
+        perform(QStringLiteral("Step"));
+        UndoStep();
         QCOMPARE(Recorded::Now(), beforeRun);
 
         Recorded atKeys{};
         bool running = false;
-        When([&] { return SimulationState.GenerationCount >= beforeRun.Count + 3; }, [&] {
+        When(Owner.get(), [&] { return SimulationState.GenerationCount >= beforeRun.Count + 3; }, [&] {
             for (const QString &action : duringRun)
-                Perform(action);
+                perform(action);
             atKeys = Recorded::Now();
             running = IsRunning();
-            Form1->ButtonRandom->setFocus();
             for (const QString &key : keys.split(u' '))
-                key == u"undo" ? PressUndo() : PressRedo();
+                key == u"undo" ? UndoStep() : RedoStep();
         });
-        QVERIFY(RunUntilStoppedWithin());
+        QVERIFY(RunUntilStoppedWithin(10000, [] { RecordRun(Run); }));
         QVERIFY(running);
 
         const Recorded expected = outcome == u"before the run" ? beforeRun : outcome == u"the start" ? start : atKeys;
-        VerifyShows(expected, outcome);
+        verifyShows(expected, outcome);
         // The history holds the first Step and the run, and no more.
         QCOMPARE(BoardHistory()->count(), 2);
-        PressRedo();
-        PressRedo();
-        VerifyShows(atKeys, QStringLiteral("the run redone"));
-        PressUndo();
-        VerifyShows(beforeRun, QStringLiteral("the run undone"));
-        PressUndo();
-        VerifyShows(start, QStringLiteral("the first Step undone"));
-    }
-
-    // Which keys reach the history from where the focus is: every control
-    // but the text box, the read-only counter box included, and the window
-    // with no focus at all.
-    void keysByFocus_data()
-    {
-        QTest::addColumn<QString>("focus");
-        QTest::newRow("Random") << "ButtonRandom";
-        QTest::newRow("Run") << "ButtonRun";
-        QTest::newRow("the slider") << "TrackBar1";
-        QTest::newRow("the read-only counter box") << "EditIterations";
-        QTest::newRow("no focus") << "";
-    }
-
-    void keysByFocus()
-    {
-        QFETCH(QString, focus);
-        const Recorded start = Recorded::Now();
-        Perform(QStringLiteral("Step"));
-        const Recorded stepped = Recorded::Now();
-        Perform(QStringLiteral("Dead"));
-        const Recorded dead = Recorded::Now();
-        if (focus.isEmpty()) {
-            QApplication::focusWidget()->clearFocus();
-            QVERIFY(!QApplication::focusWidget());
-        } else {
-            Form1->findChild<QWidget *>(focus)->setFocus();
-        }
-        PressKey(Qt::Key_Z, Qt::ControlModifier);
-        VerifyShows(stepped, QStringLiteral("Ctrl+Z"));
-        PressKey(Qt::Key_Z, Qt::ControlModifier);
-        VerifyShows(start, QStringLiteral("Ctrl+Z again"));
-        PressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        VerifyShows(stepped, QStringLiteral("Ctrl+Shift+Z"));
-        PressKey(Qt::Key_Y, Qt::ControlModifier);
-        VerifyShows(dead, QStringLiteral("Ctrl+Y"));
-        QCOMPARE(QApplication::focusWidget(), focus.isEmpty() ? nullptr : Form1->findChild<QWidget *>(focus));
-    }
-
-    // The text box keeps Undo and Redo for its own text; the board's
-    // history does not move.
-    void textBoxKeepsItsOwnUndo()
-    {
-        Perform(QStringLiteral("Step"));
-        Perform(QStringLiteral("Dead"));
-        const Recorded dead = Recorded::Now();
-        const QString counter = Form1->EditIterations->text();
-        QLineEdit *box = Form1->EditTextEntered;
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, QStringLiteral("xy"));
-        QCOMPARE(box->text(), QStringLiteral("xy"));
-
-        PressKey(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(box->text(), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
-        PressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(box->text(), QStringLiteral("xy"));
-        PressKey(Qt::Key_Z, Qt::ControlModifier);
-        PressKey(Qt::Key_Y, Qt::ControlModifier);
-        PressKey(Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(box->text(), QStringLiteral("xy"));
-
-        QCOMPARE(Recorded::Now(), dead);
-        QCOMPARE(Form1->EditIterations->text(), counter);
-        QCOMPARE(BoardHistory()->index(), 2);
-        QCOMPARE(BoardHistory()->count(), 2);
-        QCOMPARE(QApplication::focusWidget(), box);
+        RedoStep();
+        RedoStep();
+        verifyShows(atKeys, QStringLiteral("the run redone"));
+        UndoStep();
+        verifyShows(beforeRun, QStringLiteral("the run undone"));
+        UndoStep();
+        verifyShows(start, QStringLiteral("the first Step undone"));
     }
 };
 
-QTEST_MAIN(HistoryTest)
+QTEST_GUILESS_MAIN(HistoryTest)
 #include "tst_history.moc"

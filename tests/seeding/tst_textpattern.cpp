@@ -1,11 +1,14 @@
-// "Convert Text to Bit Pattern" in the real window: texts against the cursor
-// they end on, every cell's value and colour, and the moment the text is
-// read. The expected boards are laid here from the codes given by hand in
-// each row, by a plain walk over the cells in reading order.
-#include "support/FormDriver.h"
-#include "control/Generations.h"
-#include "engine/Random.h"
+// Text seeding on a recording surface: texts against the cursor they end on,
+// every cell's value and colour, and that the whole pattern was on screen in
+// one flush when the conversion returned. The expected boards are laid here
+// from the codes given by hand in each row, by a plain walk over the cells in
+// reading order. (The text box and a conversion during a run are tested
+// through the window in tests/app/tst_windowseeding.cpp.)
 #include "seeding/TextPattern.h"
+#include "engine/Random.h"
+#include "editing/Editing.h"
+#include "support/QtWarnings.h"
+#include "support/RecordingSurface.h"
 
 #include <QtTest>
 #include <limits>
@@ -16,17 +19,17 @@ namespace {
 struct CellLook {
     QPoint cell;
     int value;
-    QRgb colour;
+    CellColour colour;
 };
 
 // A board laid from codes: each cell's value and colour, and the cursor
 // where the laying stops.
 struct Pattern {
     PlaneCopy values{};
-    std::array<QRgb, PlaneCells> colours;
+    std::array<CellColour, PlaneCells> colours;
     qint64 cursor = 0;
 
-    QRgb colourOf(int x, int y) const { return colours[x * PlaneSize + y]; }
+    CellColour colourOf(int x, int y) const { return colours[x * PlaneSize + y]; }
 };
 
 // Seven low bits per code, least significant first, into cells in reading
@@ -74,17 +77,7 @@ QByteArray PrintableCodes(int length)
     return codes;
 }
 
-// A seeded random board and two generations, so that the counter box shows
-// "2" and NextPlane holds something a conversion must not touch.
-void LayKnownBoardAndStepTwice()
-{
-    SeedRandom(8128);
-    Click(Form1->ButtonRandom);
-    Click(Form1->ButtonStep);
-    Click(Form1->ButtonStep);
-}
-
-QString CheckBoard(const Pattern &pattern)
+QString CheckBoard(const Pattern &pattern, const RecordingSurface &surface)
 {
     for (int x = 0; x < PlaneSize; ++x)
         for (int y = 0; y < PlaneSize; ++y)
@@ -94,7 +87,7 @@ QString CheckBoard(const Pattern &pattern)
                     .arg(y)
                     .arg(CurrentPlane[x][y])
                     .arg(CellOf(pattern.values, x, y));
-    return FirstWrongCell(BoardOnScreen(), [&](int x, int y) { return pattern.colourOf(x, y); });
+    return surface.mismatch([&](int x, int y) { return pattern.colourOf(x, y); });
 }
 
 } // namespace
@@ -105,34 +98,44 @@ class TextPatternTest : public QObject
 {
     Q_OBJECT
 
+private:
+    RecordingSurface Surface;
+
 private slots:
+    void initTestCase() { FailOnWarnings(); }
+
+    // A seeded random board at generation 2, painted, with the count shown,
+    // and NextPlane holding the generation after it: a conversion must
+    // touch neither the counter nor NextPlane.
     void init()
     {
-        QVERIFY(OpenFreshForm1());
-    }
-
-    void cleanup()
-    {
-        QVERIFY(!IsRunning());
-        CloseForm1();
+        FailOnWarnings();
+        SimulationState = TSimulationState();
+        Surface.clear();
+        SeedRandom(8128);
+        FillBoard(FillRandom);
+        SimulationState.GenerationCount = 2;
+        ShowCount(2);
+        ComputeNextGeneration();
+        Surface.clearFlushes();
     }
 
     void convert_data()
     {
-        QTest::addColumn<QString>("text"); // null: the box as the window opens
+        QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("codes");
         QTest::addColumn<int>("cursor");
         QTest::addColumn<QList<CellLook>>("looks");
 
-        const QRgb lime = clLime, red = clRed, white = clWhite, black = clBlack;
+        const CellColour lime = clLime, red = clRed, white = clWhite, black = clBlack;
 
         // 26 letters, 182 bits a pass: the first copy reaches (81, 1); the
         // 55th pass writes up to bit 3 of "y" into (99, 99).
         QList<CellLook> alphabet = CodeAt(0, 0, 'a', true);
         alphabet << CellLook{{81, 1}, 1, lime} << CellLook{{82, 1}, 1, white} << CellLook{{83, 1}, 0, black}
                  << CellLook{{99, 99}, 1, white};
-        QTest::newRow("the 26 letters the window opens with")
-            << QString() << QByteArray("abcdefghijklmnopqrstuvwxyz") << 10010 << alphabet;
+        QTest::newRow("the 26 letters")
+            << QStringLiteral("abcdefghijklmnopqrstuvwxyz") << QByteArray("abcdefghijklmnopqrstuvwxyz") << 10010 << alphabet;
 
         // Bit 3 of "a" is clear: 9,999 = 1,428 * 7 + 3.
         QTest::newRow("one character") << "a" << QByteArray("a") << 10003
@@ -203,36 +206,33 @@ private slots:
         QFETCH(int, cursor);
         QFETCH(QList<CellLook>, looks);
 
-        if (text.isNull())
-            QCOMPARE(Form1->EditTextEntered->text(), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
-        else
-            Form1->EditTextEntered->setText(text);
-        QCOMPARE(Form1->EditTextEntered->text().size(), text.isNull() ? 26 : text.size());
-        LayKnownBoardAndStepTwice();
         const PlaneCopy next = CopyOf(NextPlane);
-
-        Click(Form1->ButtonConvertToBitPattern);
+        ConvertTextToPattern(text);
 
         const Pattern expected = LayCodes(codes);
         QCOMPARE(expected.cursor, qint64(cursor));
         QCOMPARE(SimulationState.PatternCursor, cursor);
         QVERIFY(!SimulationState.PatternFirstPass);
         QCOMPARE(QByteArray::fromStdString(PatternText), codes);
-        const QString wrong = CheckBoard(expected);
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        const QString wrong = CheckBoard(expected, Surface);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong + QStringLiteral("\n") + Surface.picture(QRect(0, 0, 40, 3))));
 
-        const QImage shown = BoardOnScreen();
         for (const CellLook &look : looks) {
             const QString where = QStringLiteral("cell (%1,%2)").arg(look.cell.x()).arg(look.cell.y());
             QVERIFY2(CurrentPlane[look.cell.x()][look.cell.y()] == look.value, qPrintable(where));
-            const QPoint centre = CellCentre(look.cell.x(), look.cell.y());
-            QVERIFY2((shown.pixel(centre) & 0xFFFFFF) == (look.colour & 0xFFFFFF),
-                     qPrintable(where + QStringLiteral(" shows ") + ColourName(shown.pixel(centre))));
+            const CellColour shown = Surface.colourOf(look.cell.x(), look.cell.y());
+            QVERIFY2(shown == look.colour, qPrintable(where + QStringLiteral(" shows ") + ColourName(shown)));
         }
 
-        // A reset, as far as the count goes; the box keeps its number.
+        // The board cleared and the whole pattern laid, on screen in one
+        // flush before the conversion returned.
+        QVERIFY(Surface.nothingWaiting());
+        QCOMPARE(Surface.Flushes.size(), 1);
+        QVERIFY(Surface.Flushes[0].WholeBoard);
+        QVERIFY(!Surface.Flushes[0].Count);
+        // A reset, as far as the count goes; the counter keeps its number.
         QCOMPARE(SimulationState.GenerationCount, 0);
-        QCOMPARE(Form1->EditIterations->text(), QStringLiteral("2"));
+        QCOMPARE(Surface.Count, 2);
         QVERIFY(CopyOf(NextPlane) == next);
     }
 
@@ -244,107 +244,42 @@ private slots:
         PlacePatternBit(1);
         QCOMPARE(SimulationState.PatternCursor, std::numeric_limits<std::int32_t>::max());
         QVERIFY(CopyOf(CurrentPlane) == before); // past the board: no cell written
+        QCOMPARE(Surface.Flushes.size(), 0);
+        QVERIFY(Surface.nothingWaiting());
     }
 
     void emptyTextDoesNothing()
     {
         // A pattern whose lime and red outlive a generation, so that a
         // repaint would show.
-        Form1->EditTextEntered->setText(QStringLiteral("Go!"));
-        Click(Form1->ButtonConvertToBitPattern);
-        Click(Form1->ButtonStep);
+        ConvertTextToPattern(u"Go!");
+        ComputeNextGeneration();
+        PaintChangedCells();
+        CommitGeneration();
+        SimulationState.GenerationCount = 1;
+        ShowCount(1);
+        Surface.clearFlushes();
         const PlaneCopy current = CopyOf(CurrentPlane);
         const PlaneCopy next = CopyOf(NextPlane);
-        const QImage shown = BoardOnScreen();
+        const auto colours = Surface.Colours;
         const TSimulationState state = SimulationState;
         const std::string text = PatternText;
 
-        Form1->EditTextEntered->clear();
-        Click(Form1->ButtonConvertToBitPattern);
+        ConvertTextToPattern(QString());
+        ConvertTextToPattern(u"");
 
         QVERIFY(CopyOf(CurrentPlane) == current);
         QVERIFY(CopyOf(NextPlane) == next);
-        QVERIFY(BoardOnScreen() == shown);
+        QVERIFY(Surface.Colours == colours);
+        QCOMPARE(Surface.Flushes.size(), 0);
+        QVERIFY(Surface.nothingWaiting());
         QCOMPARE(SimulationState.GenerationCount, 1);
         QCOMPARE(SimulationState.PatternCursor, state.PatternCursor);
         QCOMPARE(SimulationState.PatternFirstPass, state.PatternFirstPass);
         QCOMPARE(PatternText, text);
-        QCOMPARE(Form1->EditIterations->text(), QStringLiteral("1"));
-    }
-
-    void textIsReadAtTheClick()
-    {
-        QLineEdit *box = Form1->EditTextEntered;
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(box, 'H');
-        // keyClicks takes ASCII only; the key of "é" carries its text itself.
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Eacute, QStringLiteral("\u00e9"), Qt::NoModifier);
-        Click(Form1->ButtonConvertToBitPattern);
-        QTest::keyClick(box, Qt::Key_End);
-        QTest::keyClicks(box, QStringLiteral("llo"));
-        QCOMPARE(box->text(), QStringLiteral("H\u00e9llo"));
-
-        QString wrong = CheckBoard(LayCodes("H\xe9"));
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-        QCOMPARE(QByteArray::fromStdString(PatternText), QByteArray("H\xe9"));
-
-        Click(Form1->ButtonConvertToBitPattern);
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(box, Qt::Key_Delete);
-        QVERIFY(box->text().isEmpty());
-
-        wrong = CheckBoard(LayCodes("H\xe9llo"));
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-        QCOMPARE(SimulationState.PatternCursor, 10010);
-    }
-
-    void convertDuringRun()
-    {
-        Form1->EditTextEntered->setText(QStringLiteral("Life!"));
-        const Pattern pattern = LayCodes("Life!");
-        SeedRandom(55);
-        Click(Form1->ButtonRandom);
-
-        QString textRightAfter;
-        PlaneCopy laid{};
-        bool watching = false;
-        QString nextText;
-        PlaneCopy nextBoard{};
-        QImage nextShown;
-        connect(Form1->EditIterations, &QLineEdit::textChanged, Form1, [&](const QString &text) {
-            if (!watching)
-                return;
-            watching = false;
-            nextText = text;
-            nextBoard = CopyOf(CurrentPlane);
-            nextShown = BoardOnScreen();
-        });
-        When([] { return SimulationState.GenerationCount >= 5; }, [&] {
-            Click(Form1->ButtonConvertToBitPattern);
-            laid = CopyOf(CurrentPlane);
-            textRightAfter = Form1->EditIterations->text();
-            watching = true;
-            When([] { return SimulationState.GenerationCount >= 3; }, [] { Click(Form1->ButtonStop); });
-        });
-
-        QVERIFY(RunUntilStoppedWithin());
-
-        QVERIFY(laid == pattern.values);
-        QCOMPARE(textRightAfter, QStringLiteral("5"));
-        QCOMPARE(nextText, QStringLiteral("1"));
-        const PlaneCopy first = ReferenceGenerations(pattern.values, 1);
-        QVERIFY(nextBoard == first);
-        // A generation paints only what changes: the rest keeps the
-        // pattern's colours, lime and red included.
-        const QString wrong = FirstWrongCell(nextShown, [&](int x, int y) {
-            return CellOf(first, x, y) != CellOf(pattern.values, x, y) ? PlainColour(first, x, y)
-                                                                        : pattern.colourOf(x, y);
-        });
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-        QCOMPARE(SimulationState.GenerationCount, 3);
-        QVERIFY(CopyOf(CurrentPlane) == ReferenceGenerations(pattern.values, 3));
+        QCOMPARE(Surface.Count, 1);
     }
 };
 
-QTEST_MAIN(TextPatternTest)
+QTEST_GUILESS_MAIN(TextPatternTest)
 #include "tst_textpattern.moc"

@@ -1,10 +1,11 @@
 // Driving the real main window in a test: opening it, reading what the
-// drawing area shows, copying the planes, scheduling a user's clicks for
-// while generations run, and an independent Life rule to check boards by.
+// drawing area shows, and scheduling a user's clicks for while generations
+// run. Copies of the planes and the reference rule are in PlaneCopies.h.
 #pragma once
 
 #include "engine/Board.h"
 #include "view/BoardView.h"
+#include "support/PlaneCopies.h"
 #include "support/QtWarnings.h"
 #include "app/Unit1.h"
 
@@ -14,52 +15,7 @@
 #include <QString>
 #include <QTimer>
 #include <QtTest>
-#include <algorithm>
-#include <array>
 #include <functional>
-
-// A copy of one plane, to compare whole boards by.
-using PlaneCopy = std::array<std::uint8_t, PlaneCells>;
-
-inline PlaneCopy CopyOf(const Plane &plane)
-{
-    PlaneCopy copy;
-    std::copy(&plane[0][0], &plane[0][0] + PlaneCells, copy.begin());
-    return copy;
-}
-
-inline void Restore(Plane &plane, const PlaneCopy &copy)
-{
-    std::copy(copy.begin(), copy.end(), &plane[0][0]);
-}
-
-inline std::uint8_t CellOf(const PlaneCopy &copy, int x, int y)
-{
-    return copy[x * PlaneSize + y];
-}
-
-// Life on the 100 x 100 torus written the plain way, with modular
-// arithmetic, so that the program's engine is checked against something
-// it does not share.
-inline PlaneCopy ReferenceGenerations(PlaneCopy board, int generations)
-{
-    for (int g = 0; g < generations; ++g) {
-        PlaneCopy next{};
-        for (int x = 0; x < PlaneSize; ++x)
-            for (int y = 0; y < PlaneSize; ++y) {
-                int live = 0;
-                for (int dx = -1; dx <= 1; ++dx)
-                    for (int dy = -1; dy <= 1; ++dy)
-                        if (dx != 0 || dy != 0)
-                            live += CellOf(board, (x + dx + PlaneSize) % PlaneSize,
-                                           (y + dy + PlaneSize) % PlaneSize);
-                const bool alive = CellOf(board, x, y) != 0;
-                next[x * PlaneSize + y] = (live == 3 || (alive && live == 2)) ? 1 : 0;
-            }
-        board = next;
-    }
-    return board;
-}
 
 // Creates the main window as the program does, makes it Form1 and shows it
 // (which lays a random board). Returns false when it never got exposed.
@@ -106,17 +62,6 @@ inline QImage BoardOnScreen()
     return Form1->PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-inline QString ColourName(QRgb colour)
-{
-    switch (colour & 0xFFFFFF) {
-    case clBlack & 0xFFFFFF: return QStringLiteral("black");
-    case clWhite & 0xFFFFFF: return QStringLiteral("white");
-    case clLime & 0xFFFFFF: return QStringLiteral("lime");
-    case clRed & 0xFFFFFF: return QStringLiteral("red");
-    default: return QStringLiteral("#%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
-    }
-}
-
 // The first cell of picture whose 25 pixels are not all of the colour that
 // expected(x, y) gives, described for a failure message; empty when every
 // cell matches.
@@ -142,12 +87,6 @@ inline QString FirstWrongCell(const QImage &picture, const std::function<QRgb(in
                 }
         }
     return {};
-}
-
-// The colour a whole-board paint gives a cell of board.
-inline QRgb PlainColour(const PlaneCopy &board, int x, int y)
-{
-    return CellOf(board, x, y) != 0 ? clWhite : clBlack;
 }
 
 // The centre pixel of cell (x, y) in the drawing area's coordinates.
