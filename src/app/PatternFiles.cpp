@@ -108,9 +108,11 @@ QString ChooseFile(QFileDialog::AcceptMode mode)
     dialog.setNameFilters(open ? OpenFilters : SaveFilters);
     if (!open) {
         const QString proposed = ProposedSaveName(last);
+        QString unpacked;
+        IsGzipName(proposed, unpacked);
         // A name typed without a suffix gets the one of the format chosen.
         dialog.setDefaultSuffix(RleSuffix);
-        if (IsPlaintextName(proposed)) {
+        if (IsPlaintextName(unpacked)) {
             dialog.selectNameFilter(SavePlaintext);
             dialog.setDefaultSuffix(PlaintextSuffix);
         }
