@@ -356,7 +356,8 @@ private slots:
         QCOMPARE(Form1->EditIterations->text(), counter);
     }
 
-    // Save writes plaintext for a name ending in .cells and RLE otherwise;
+    // Save writes plaintext for a name ending in .cells and RLE otherwise,
+    // gzip-compressed for a name ending in .gz;
     // Open reads the file back to the same board.
     void saveThenOpen_data()
     {
