@@ -5,6 +5,9 @@
 
 void SetApplicationIdentity()
 {
+    // The organization names the folder of the settings file:
+    // ~/.config/Brevanor/Brevanor.conf.
+    QCoreApplication::setOrganizationName(QStringLiteral("Brevanor"));
     QCoreApplication::setApplicationName(QStringLiteral("Brevanor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BREVANOR_VERSION));
     // The display name is left unset: Qt then adds nothing to window titles.

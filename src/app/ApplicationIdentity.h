@@ -4,7 +4,8 @@
 #pragma once
 
 // Sets the application's name ("Brevanor", also the title of its message
-// boxes), version, window icon and desktop file name. Call it after the
+// boxes), its organization (also "Brevanor", the folder of its settings
+// file), version, window icon and desktop file name. Call it after the
 // application object exists and before the first window is created, since
 // the X11 window class is taken from the name then.
 void SetApplicationIdentity();

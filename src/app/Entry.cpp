@@ -7,11 +7,17 @@
 #include "app/Unit1.h"
 
 #include <QApplication>
+#include <csignal>
 #include <memory>
 
 void PrepareWindowSystem()
 {
     qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
+void PrepareProcess()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int RunBrevanor(char *programName, const std::function<void()> &afterShow)
@@ -23,6 +29,7 @@ int RunBrevanor(char *programName, const std::function<void()> &afterShow)
     qtArgv[0] = programName;
     qtArgv[1] = nullptr;
 
+    PrepareProcess();
     std::unique_ptr<QApplication> application;
     ReportExceptions([&] {
         PrepareWindowSystem();

@@ -12,6 +12,12 @@
 // which never wait: a generation's paint then costs a third of the time.
 void PrepareWindowSystem();
 
+// Settings of the process, made first. A write past the process's file size
+// limit (ulimit -f) raises SIGXFSZ, whose default ends the process at once,
+// and the board and its history with it: ignored, the write fails with
+// EFBIG instead, and a save reports it as it reports a full disk.
+void PrepareProcess();
+
 // Runs the program and returns its exit code: 0 for every run whose window
 // came up, however it ends (only a display that goes away mid-run ends the
 // process otherwise, through Qt's own exit with code 1). When no window can

@@ -5,6 +5,7 @@
 #include "app/PatternTransfer.h"
 #include "app/SaveFileCommit.h"
 #include "app/Unit1.h"
+#include "formats/GzipText.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -16,11 +17,9 @@
 
 namespace {
 
-// The folder of the file last opened or saved; empty until then.
-QString LastFolder;
-
 const QString PlaintextSuffix = QStringLiteral("cells");
 const QString RleSuffix = QStringLiteral("rle");
+const QString GzipSuffix = QStringLiteral(".gz");
 
 const QStringList OpenFilters = {
     QStringLiteral("Life patterns (*.rle *.cells *.lif *.life *.gz)"),
@@ -33,25 +32,68 @@ const QString SaveRle = QStringLiteral("RLE (*.rle)");
 const QString SavePlaintext = QStringLiteral("Plaintext (*.cells)");
 const QStringList SaveFilters = {SaveRle, SavePlaintext, QStringLiteral("All files (*)")};
 
-// Qt's file dialog reads its state (history, last folder, sidebar, view)
-// from QSettings(UserScope, "QtProject") when it is made and writes it back
-// when it is destroyed (~QFileDialog in Qt 6.4's qfiledialog.cpp), in
-// ~/.config/QtProject.conf. The program keeps no settings of its own, so
-// the user scope is pointed at a folder that cannot exist, beneath a device
-// file: the dialogs find nothing to read and have nowhere to write, and
-// each run starts as the first.
-void KeepDialogStateInMemory()
+// The file last chosen in Open or Save, kept in the program's own settings
+// (QSettings with the application's organization and name), so that it
+// outlives the run. Nothing else of the program is kept there.
+const QString LastFileKey = QStringLiteral("Files/LastFile");
+
+// The absolute path of the file last chosen, in this run or an earlier one;
+// empty when none was, or the settings cannot be read.
+QString LastFile()
 {
-    const QString nowhere = QStringLiteral("/dev/null/brevanor");
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+    const QString last = QSettings().value(LastFileKey).toString();
+    return QDir::isAbsolutePath(last) ? QDir::cleanPath(last) : QString();
 }
 
+// A settings file that cannot be written is no reason to bother the user:
+// QSettings then keeps the value for this run only, and says nothing.
+void RememberFile(const QString &path)
+{
+    QSettings().setValue(LastFileKey, QFileInfo(path).absoluteFilePath());
+}
+
+// The folder of the file last chosen while it still exists, else the user's
+// home folder.
 QString StartFolder()
 {
-    if (!LastFolder.isEmpty() && QFileInfo(LastFolder).isDir())
-        return LastFolder;
-    return QDir::currentPath();
+    const QString last = LastFile();
+    if (!last.isEmpty()) {
+        const QString folder = QFileInfo(last).absolutePath();
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::homePath();
+}
+
+// Whether a name asks for a gzip-compressed file, and the name without ".gz".
+bool IsGzipName(const QString &name, QString &inner)
+{
+    const bool packed = name.endsWith(GzipSuffix, Qt::CaseInsensitive);
+    inner = packed ? name.chopped(GzipSuffix.size()) : name;
+    return packed;
+}
+
+bool IsPlaintextName(const QString &name)
+{
+    return QFileInfo(name).suffix().compare(PlaintextSuffix, Qt::CaseInsensitive) == 0;
+}
+
+// The name Save proposes after last: the same name where Save writes it in
+// a format it reads (".rle", ".cells", either with ".gz"); another pattern
+// file (Life 1.05, 1.06, any other name) proposes its base name as RLE, so
+// that a save never puts RLE under a name that says otherwise.
+QString ProposedSaveName(const QString &last)
+{
+    if (last.isEmpty())
+        return {};
+    const QString name = QFileInfo(last).fileName();
+    QString inner;
+    IsGzipName(name, inner);
+    const QString suffix = QFileInfo(inner).suffix();
+    if (suffix.compare(RleSuffix, Qt::CaseInsensitive) == 0 || suffix.compare(PlaintextSuffix, Qt::CaseInsensitive) == 0)
+        return name;
+    const QString base = QFileInfo(inner).completeBaseName();
+    return (base.isEmpty() ? inner : base) + u'.' + RleSuffix;
 }
 
 // The file chosen in a dialog of the given kind, or an empty string when it
@@ -59,13 +101,23 @@ QString StartFolder()
 QString ChooseFile(QFileDialog::AcceptMode mode)
 {
     const bool open = mode == QFileDialog::AcceptOpen;
+    const QString last = LastFile();
     QFileDialog dialog(Form1, open ? QStringLiteral("Open Pattern") : QStringLiteral("Save Board"), StartFolder());
     dialog.setAcceptMode(mode);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilters(open ? OpenFilters : SaveFilters);
     if (!open) {
+        const QString proposed = ProposedSaveName(last);
+        QString unpacked;
+        IsGzipName(proposed, unpacked);
         // A name typed without a suffix gets the one of the format chosen.
         dialog.setDefaultSuffix(RleSuffix);
+        if (IsPlaintextName(unpacked)) {
+            dialog.selectNameFilter(SavePlaintext);
+            dialog.setDefaultSuffix(PlaintextSuffix);
+        }
+        if (!proposed.isEmpty())
+            dialog.selectFile(proposed);
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
             dialog.setDefaultSuffix(filter == SavePlaintext ? PlaintextSuffix
                                     : filter == SaveRle     ? RleSuffix
@@ -77,7 +129,7 @@ QString ChooseFile(QFileDialog::AcceptMode mode)
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return {};
-    LastFolder = QFileInfo(chosen.first()).absolutePath();
+    RememberFile(chosen.first());
     return chosen.first();
 }
 
@@ -85,7 +137,6 @@ QString ChooseFile(QFileDialog::AcceptMode mode)
 
 void AttachPatternFiles(TForm1 *form)
 {
-    KeepDialogStateInMemory();
     // Held down, a key opens one dialog.
     auto *open = new QShortcut(QKeySequence::Open, form, [] { ReportExceptions([] { OpenPatternFile(); }); });
     open->setAutoRepeat(false);
@@ -115,8 +166,12 @@ void SavePatternFile()
 QString SaveBoardTo(const QString &path)
 {
     const QFileInfo info(path);
-    const bool plaintext = info.suffix().compare(PlaintextSuffix, Qt::CaseInsensitive) == 0;
-    const std::string text = plaintext ? BoardAsPlaintext(info.completeBaseName().toStdString()) : BoardAsRle();
+    QString inner;
+    const bool packed = IsGzipName(info.fileName(), inner);
+    const bool plaintext = IsPlaintextName(inner);
+    std::string text = plaintext ? BoardAsPlaintext(QFileInfo(inner).completeBaseName().toStdString()) : BoardAsRle();
+    if (packed)
+        text = Gzip(text);
     // A save replaces the file by renaming the new one over it, which would
     // put a regular file in place of a pipe or a device.
     if (info.exists() && !info.isFile())

@@ -3,26 +3,30 @@
 // Open (Ctrl+O) loads the chosen file exactly as a drop of it does
 // (LoadPatternFile in PatternTransfer.h), with the same refusals. Save
 // (Ctrl+S) writes the whole board: as plaintext when the chosen name ends in
-// ".cells", else as RLE. A save is written whole or not at all (QSaveFile): a
-// failed one leaves any file of that name as it was and says why in one
+// ".cells", else as RLE, gzip-compressed when the name ends in ".gz"
+// ("board.rle.gz", "board.cells.gz"). A save is written whole or not at all
+// (QSaveFile): a failed one (no permission, a full disk, the process's file
+// size limit) leaves any file of that name as it was and says why in one
 // warning box titled "Brevanor".
 //
 // The keys work wherever the keyboard focus is: the text boxes have no use
 // for them. During a run a dialog holds the run between two generations, as
 // a message box does, and the run goes on once it is closed.
 //
-// Both dialogs start in the folder of the file last opened or saved during
-// this run of the program, at first the working folder. Nothing is kept after
-// exit: Qt's file dialog would keep its history and last folder in the
-// user's QtProject.conf, which AttachPatternFiles keeps from being written.
+// Both dialogs start in the folder of the file last opened or saved through
+// them, in this run or an earlier one, and the first time in the user's home
+// folder; Save proposes that file's name. The program keeps that one path in
+// its settings file (QSettings: ~/.config/Brevanor/Brevanor.conf), read only
+// when a dialog opens; a settings file that cannot be read or written only
+// makes the dialogs forget. Qt's own file dialog keeps its history in
+// QtProject.conf beside it, as in every Qt program.
 #pragma once
 
 #include <QString>
 
 class TForm1;
 
-// Binds the Open and Save keys to form, and keeps the file dialogs' state
-// in memory from now on. Call once, when form is made.
+// Binds the Open and Save keys to form. Call once, when form is made.
 void AttachPatternFiles(TForm1 *form);
 
 // The Open key: a pattern file chosen in the open dialog, loaded. Nothing
@@ -34,6 +38,7 @@ void OpenPatternFile();
 void SavePatternFile();
 
 // The whole board written to path (plaintext for a name ending in ".cells",
-// whatever its case, else RLE), replacing any file there only once the new
-// one is complete. Returns why it failed, or an empty string.
+// whatever its case, else RLE; either packed with gzip for a name that ends
+// in ".gz" as well, such as "board.cells.gz"), replacing any file there only
+// once the new one is complete. Returns why it failed, or an empty string.
 QString SaveBoardTo(const QString &path);

@@ -11,12 +11,16 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QShortcut>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,40 +52,93 @@ QString TooLarge(const QString &path, qint64 size)
         .arg(MaxPatternFileBytes);
 }
 
-QString CannotRead(const QString &path, const QFile &file)
+QString CannotRead(const QString &path, int error)
 {
-    return QStringLiteral("The file \"%1\" cannot be read: %2.").arg(Shown(path), file.errorString());
+    return QStringLiteral("The file \"%1\" cannot be read: %2.").arg(Shown(path), QString::fromLocal8Bit(std::strerror(error)));
 }
 
+// What a path names that is not a regular file, as the user knows it.
+QString NotAFile(const QString &path, mode_t mode)
+{
+    const QString kind = S_ISDIR(mode)    ? QStringLiteral("a folder")
+                         : S_ISFIFO(mode) ? QStringLiteral("a named pipe")
+                         : S_ISCHR(mode) || S_ISBLK(mode) ? QStringLiteral("a device")
+                         : S_ISSOCK(mode) ? QStringLiteral("a socket")
+                                          : QStringLiteral("a special file");
+    return QStringLiteral("\"%1\" is %2, not a pattern file.").arg(Shown(path), kind);
+}
+
+// A descriptor, closed however the reading ends.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : Fd(fd) {}
+    ~Descriptor()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    const int Fd;
+};
+
 // The bytes of the pattern file at path, or the reason it is refused.
+//
+// What was opened is checked, not the path: the path can be replaced by a
+// pipe, a device or a folder between any look at it and its opening, and a
+// read of a pipe that no one writes would hold the window for good. Opened
+// without waiting (a pipe opens at once, even with no writer; a terminal
+// does not become the process's own), then refused unless it is a regular
+// file, and only then read.
 std::optional<QByteArray> ReadPatternFile(const QString &path, QString &refusal)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        refusal = QStringLiteral("The file \"%1\" does not exist.").arg(Shown(path));
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat status {};
+        if (error == ENOENT)
+            refusal = QStringLiteral("The file \"%1\" does not exist.").arg(Shown(path));
+        else if (::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+            refusal = NotAFile(path, status.st_mode); // a socket cannot be opened at all
+        else
+            refusal = CannotRead(path, error);
         return std::nullopt;
     }
-    // A folder holds no pattern, and a pipe or a device could keep the
-    // window waiting for ever.
-    if (!info.isFile()) {
-        refusal = QStringLiteral("\"%1\" is not a file.").arg(Shown(path));
+    const Descriptor file(fd);
+    struct stat status {};
+    if (::fstat(file.Fd, &status) != 0) {
+        refusal = CannotRead(path, errno);
         return std::nullopt;
     }
-    if (info.size() > MaxPatternFileBytes) {
-        refusal = TooLarge(path, info.size());
+    if (!S_ISREG(status.st_mode)) {
+        refusal = NotAFile(path, status.st_mode);
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        refusal = CannotRead(path, file);
+    if (status.st_size > MaxPatternFileBytes) {
+        refusal = TooLarge(path, status.st_size);
         return std::nullopt;
     }
     // One byte more than allowed tells a file that grew since it was measured.
-    QByteArray bytes = file.read(MaxPatternFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        refusal = CannotRead(path, file);
-        return std::nullopt;
+    QByteArray bytes(MaxPatternFileBytes + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    while (size < bytes.size()) {
+        const ssize_t read = ::read(file.Fd, bytes.data() + size, std::size_t(bytes.size() - size));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0) {
+            refusal = CannotRead(path, errno);
+            return std::nullopt;
+        }
+        if (read == 0)
+            break;
+        size += read;
     }
+    bytes.truncate(size);
     if (bytes.size() > MaxPatternFileBytes) {
         refusal = TooLarge(path, bytes.size());
         return std::nullopt;

@@ -50,7 +50,8 @@ void LoadDroppedPattern(const DroppedPattern &dropped);
 // The pattern file at path, read now and loaded as a pattern, as a drop of
 // it or Open loads it. A gzip-compressed file (told by its first bytes, not
 // its name) is unpacked first. A file that does not exist, is not a regular
-// file, cannot be read, holds over MaxPatternFileBytes or unpacks to more,
-// or is a broken or cut-short gzip file is refused, as is a text that is no
-// pattern.
+// file (a folder, a device, a named pipe: refused at once, without waiting
+// for a writer), cannot be read, holds over MaxPatternFileBytes or unpacks
+// to more, or is a broken or cut-short gzip file is refused, as is a text
+// that is no pattern.
 void LoadPatternFile(const QString &path);

@@ -97,3 +97,49 @@ GunzipResult Gunzip(std::string_view compressed, std::size_t limit)
         }
     }
 }
+
+namespace {
+
+class Deflater
+{
+public:
+    Deflater()
+    {
+        // 16 + the largest window: a gzip header and check around the data.
+        if (deflateInit2(&Stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw std::bad_alloc();
+    }
+    ~Deflater() { deflateEnd(&Stream); }
+    Deflater(const Deflater &) = delete;
+    Deflater &operator=(const Deflater &) = delete;
+
+    z_stream Stream{};
+};
+
+} // namespace
+
+std::string Gzip(std::string_view text)
+{
+    Deflater deflater;
+    z_stream &stream = deflater.Stream;
+    std::string packed;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.data()));
+    std::size_t unread = text.size();
+    constexpr std::size_t Step = 64 * 1024;
+    for (;;) {
+        const std::size_t written = packed.size();
+        packed.resize(written + Step);
+        // zlib counts in 32 bits: hand it at most that much at a time.
+        const uInt in = uInt(std::min<std::size_t>(unread, 1u << 30));
+        stream.avail_in = in;
+        stream.next_out = reinterpret_cast<Bytef *>(packed.data() + written);
+        stream.avail_out = uInt(Step);
+        const int status = deflate(&stream, in == unread ? Z_FINISH : Z_NO_FLUSH);
+        unread -= in - stream.avail_in;
+        packed.resize(written + Step - stream.avail_out);
+        if (status == Z_STREAM_END)
+            return packed;
+        if (status != Z_OK && status != Z_BUF_ERROR)
+            throw std::bad_alloc(); // only a failed allocation stops deflate on valid input
+    }
+}

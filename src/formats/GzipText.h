@@ -1,4 +1,4 @@
-// Pattern files compressed with gzip, unpacked in memory.
+// Pattern files compressed with gzip, unpacked and packed in memory.
 //
 // Plain C++ over zlib, with no Qt. A file is told to be compressed by its
 // first two bytes, gzip's magic 1F 8B, whatever it is called. Unpacking stops
@@ -31,3 +31,7 @@ struct GunzipResult {
 // bytes of text. Zero bytes after the last member are ignored, as gzip
 // ignores them; anything else after it makes the file Corrupt.
 GunzipResult Gunzip(std::string_view compressed, std::size_t limit);
+
+// text packed as one gzip member, as the gzip tool writes it (best
+// compression: a whole board is a few kilobytes at most).
+std::string Gzip(std::string_view text);

@@ -9,6 +9,8 @@
 //   ***
 //   #P 4 0                     more blocks, anywhere
 //   **
+//   #P                         a bare "#P": a block at 0 0
+//   *
 //
 // Each block is read as a plaintext pattern is: dead cells at the ends of
 // rows may be left out, an empty line within a block is an all-dead row, and
@@ -29,10 +31,16 @@ bool IsLineOf(std::string_view line, char tag)
     return line.size() >= 2 && line[0] == '#' && (line[1] | 0x20) == (tag | 0x20);
 }
 
-// Reads the position of a "#P x y" line (line trimmed).
+// Reads the position of a "#P x y" line (line trimmed). A bare "#P" is a
+// block at 0 0, as other Life programs read it: some published collections
+// write it so.
 std::string ReadPosition(std::string_view line, std::int64_t lineNumber, std::int64_t &x, std::int64_t &y)
 {
     std::string_view rest = line.substr(2);
+    if (rest.empty()) {
+        x = y = 0;
+        return {};
+    }
     bool overflowX = false, overflowY = false;
     const bool read = !rest.empty() && IsBlank(rest.front()) && ReadSignedDigits(rest = TrimBlanks(rest), x, overflowX) &&
                       !rest.empty() && IsBlank(rest.front()) && ReadSignedDigits(rest = TrimBlanks(rest), y, overflowY) &&

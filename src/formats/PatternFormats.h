@@ -8,6 +8,7 @@
 //   Life 1.05  "#Life 1.05", then blocks: "#P x y" and rows of "." and "*"
 //   Life 1.06  "#Life 1.06", then one "x y" pair per live cell
 // RLE and plaintext are written: the whole board, as a torus of 100 x 100.
+// Any of them may be gzip-compressed (GzipText.h).
 #pragma once
 
 #include <cstdint>

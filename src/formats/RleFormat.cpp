@@ -4,6 +4,9 @@
 //   x = 3, y = 3, rule = B3/S23
 //   bob$2bo$3o!                <count><tag> items, the count 1 if left out
 //
+// "#" lines are comments after the header too, between lines of items, as
+// other Life programs read them; a "#" anywhere else in a line is refused.
+//
 // Reading is lenient where the format's description allows: blanks and line
 // breaks anywhere between items (also between a count and its tag), dead
 // cells at the ends of rows and empty rows at the end left out, and a missing
@@ -229,15 +232,30 @@ std::string ReadRle(std::string_view text, PatternStage &stage)
     std::int64_t count = 0;
     bool counted = false;
     const std::string_view body = lines.Rest();
+    bool lineStart = true; // only blanks so far on this line
     for (std::size_t at = 0; at < body.size(); ++at) {
         const char c = body[at];
         if (c == '\n' || c == '\r') {
             if (!(c == '\r' && at + 1 < body.size() && body[at + 1] == '\n'))
                 ++lineNumber;
+            lineStart = true;
             continue;
         }
         if (IsBlank(c))
             continue;
+        if (c == '#' && lineStart) {
+            // A comment line among the items, as before the header; the rest
+            // of the line is skipped, its end still counted.
+            std::size_t end = body.find_first_of("\r\n", at);
+            if (end == std::string_view::npos)
+                end = body.size();
+            const std::string_view comment = body.substr(at, end - at);
+            if (comment.size() > 1 && comment[1] == 'r' && !IsLifeRule(comment.substr(2)))
+                return RuleRefusal(lineNumber, comment.substr(2));
+            at = end - 1;
+            continue;
+        }
+        lineStart = false;
         if (c >= '0' && c <= '9') {
             if (counted)
                 return LineMessage(lineNumber, "a count is followed by a second count instead of a letter or $.");

@@ -45,8 +45,11 @@ class StartFailure(unittest.TestCase):
     def start(self, program=None, **settings):
         """Runs the program without a display and with settings; returns its two stderr lines."""
         environment = {key: value for key, value in os.environ.items() if key not in CHOOSERS}
-        # A private runtime folder, as a desktop session has one.
+        # A private runtime folder, as a desktop session has one, and a home
+        # of the test's own, so that nothing is written to the user's.
         environment["XDG_RUNTIME_DIR"] = self.scratch
+        environment["HOME"] = self.scratch
+        environment.pop("XDG_CONFIG_HOME", None)
         environment.update(settings)
         try:
             done = subprocess.run([program or PROGRAM, "-platform", "offscreen"], env=environment,

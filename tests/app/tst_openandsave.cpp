@@ -1,9 +1,11 @@
 // Open and Save through the real window and Qt's own file dialog (the
 // offscreen platform has no desktop dialog): the keys wherever the focus is,
 // files loaded as a drop loads them, boards saved in the format their name
-// asks for and read back, saves that fail, the folder the dialogs start in,
-// dialogs during a run, and that nothing of the dialogs is written to the
-// user's configuration.
+// asks for (gzip-compressed for a ".gz" name) and read back, saves that
+// fail, the folder the dialogs start in and the name Save proposes, kept in
+// the program's settings file from one run to the next, and dialogs during a
+// run. The user's home is a temporary folder, and QStandardPaths is in test
+// mode, so nothing is written to the real one.
 #include "support/BoardPicture.h"
 #include "support/FormDriver.h"
 #include "control/Generations.h"
@@ -12,11 +14,15 @@
 #include "seeding/PatternLoading.h"
 #include "app/PatternTransfer.h"
 #include "engine/Random.h"
+#include "app/ApplicationIdentity.h"
+#include "formats/GzipText.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -35,7 +41,13 @@ void Choose(QFileDialog *dialog, const QString &path)
 {
     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     QVERIFY(name);
+    // Typed, as a user types: a file selected in the list (the name Save
+    // proposes) gives way to the name typed only while the box has the focus.
+    QApplication::setActiveWindow(dialog);
+    name->setFocus();
     name->setText(path);
+    if (!name->hasFocus())
+        QFAIL("the name box does not take the focus");
     QMetaObject::invokeMethod(dialog, "accept");
 }
 
@@ -56,6 +68,9 @@ public:
                 box->button(QMessageBox::Ok)->click();
             } else if (auto *dialog = qobject_cast<QFileDialog *>(modal); dialog && dialog->isVisible()) {
                 Folders << dialog->directory().absolutePath();
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                Names << (name ? name->text() : QStringLiteral("no name box"));
+                SelectedFilters << dialog->selectedNameFilter();
                 Filters << dialog->nameFilters();
                 Modes << dialog->acceptMode();
                 Parents << dialog->parentWidget();
@@ -72,7 +87,7 @@ public:
     }
 
     QStringList Answers;
-    QStringList Titles, Texts, Folders;
+    QStringList Titles, Texts, Folders, Names, SelectedFilters;
     QList<QStringList> Filters;
     QList<QFileDialog::AcceptMode> Modes;
     QList<QWidget *> Parents;
@@ -125,6 +140,16 @@ QByteArray ReadFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A saved file's text: unpacked when it is gzip-compressed.
+QByteArray Unpacked(const QByteArray &bytes)
+{
+    const std::string_view packed(bytes.constData(), std::size_t(bytes.size()));
+    if (!IsGzip(packed))
+        return bytes;
+    const GunzipResult text = Gunzip(packed, std::size_t(MaxPatternFileBytes));
+    return text.Result == GunzipResult::Unpacked ? QByteArray::fromStdString(text.Text) : QByteArray("not unpacked");
+}
+
 // The drop of a file, with its warning boxes: what Open must match.
 QStringList DropRefusals(const QString &path)
 {
@@ -166,11 +191,33 @@ class OpenAndSaveTest : public QObject
     Q_OBJECT
 
 public:
-    QString ConfigFolder;
+    // The program's settings file, where an earlier run left its last file.
+    static QString SettingsFile()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               QStringLiteral("/Brevanor/Brevanor.conf");
+    }
+
+    // The settings file as an earlier run of the program leaves it.
+    static void PlantLastFile(const QString &path)
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(SettingsFile()).absolutePath()));
+        QVERIFY(WriteFile(SettingsFile(), "[Files]\nLastFile=" + path.toUtf8() + "\n"));
+    }
+
+    static QString LastFileOnDisk()
+    {
+        // Read aside from the program's own QSettings, as the next run reads it.
+        const QByteArray text = ReadFile(SettingsFile());
+        const qsizetype at = text.indexOf("LastFile=");
+        return at < 0 ? QString() : QString::fromUtf8(text.mid(at + 9, text.indexOf('\n', at) - at - 9));
+    }
 
 private slots:
     void init()
     {
+        // Each case starts as the first run.
+        QFile::remove(SettingsFile());
         QVERIFY(OpenFreshForm1());
         ActivateForm1();
     }
@@ -309,7 +356,8 @@ private slots:
         QCOMPARE(Form1->EditIterations->text(), counter);
     }
 
-    // Save writes plaintext for a name ending in .cells and RLE otherwise;
+    // Save writes plaintext for a name ending in .cells and RLE otherwise,
+    // gzip-compressed for a name ending in .gz;
     // Open reads the file back to the same board.
     void saveThenOpen_data()
     {
@@ -320,6 +368,10 @@ private slots:
         QTest::newRow("BOARD.CELLS: plaintext") << "BOARD.CELLS" << "plaintext";
         QTest::newRow("board.txt: RLE") << "board.txt" << "RLE";
         QTest::newRow("board.cells.rle: RLE") << "board.cells.rle" << "RLE";
+        QTest::newRow("board.rle.gz: RLE, compressed") << "board.rle.gz" << "RLE";
+        QTest::newRow("board.cells.gz: plaintext, compressed") << "board.cells.gz" << "plaintext";
+        QTest::newRow("BOARD.CELLS.GZ: plaintext, compressed") << "BOARD.CELLS.GZ" << "plaintext";
+        QTest::newRow("board.gz: RLE, compressed") << "board.gz" << "RLE";
     }
 
     void saveThenOpen()
@@ -337,12 +389,16 @@ private slots:
             PressSave();
             QCOMPARE(dialogs.Texts, QStringList());
         }
-        const QByteArray saved = ReadFile(path);
+        const QByteArray bytes = ReadFile(path);
+        QCOMPARE(IsGzip(std::string_view(bytes.constData(), std::size_t(bytes.size()))),
+                 name.endsWith(u".gz", Qt::CaseInsensitive));
+        const QByteArray saved = Unpacked(bytes);
         if (format == u"RLE") {
             QCOMPARE(saved, QByteArray::fromStdString(BoardAsRle()));
         } else {
-            QVERIFY2(saved.startsWith("!Name: " + QFileInfo(name).completeBaseName().toUtf8() + "\n"), saved.left(40));
-            QCOMPARE(saved, QByteArray::fromStdString(BoardAsPlaintext(QFileInfo(name).completeBaseName().toStdString())));
+            const QString title = name.section(u'.', 0, 0);
+            QVERIFY2(saved.startsWith("!Name: " + title.toUtf8() + "\n"), saved.left(40));
+            QCOMPARE(saved, QByteArray::fromStdString(BoardAsPlaintext(title.toStdString())));
         }
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
         QCOMPARE(QFile::permissions(path) & (QFile::ReadOwner | QFile::WriteOwner), QFile::ReadOwner | QFile::WriteOwner);
@@ -388,23 +444,124 @@ private slots:
         QVERIFY(content.startsWith(saved.endsWith(u".cells") ? "!Name: board\n" : "x = 100, y = 100"));
     }
 
-    // The first dialog starts in the working folder; each later one in the
-    // folder of the file last opened or saved, whichever dialog chose it.
+    // The first dialog starts in the home folder and proposes no name; each
+    // later one starts in the folder of the file last opened or saved,
+    // whichever dialog chose it, and Save proposes that file's name.
     void startFolders()
     {
         QTemporaryDir first, second;
         const QString glider = first.filePath(QStringLiteral("glider.rle"));
         QVERIFY(WriteFile(glider, GliderRle));
-        Dialogs dialogs({QString(), glider, second.filePath(QStringLiteral("saved.rle")), QString()});
+        Dialogs dialogs({QString(), QString(), glider, QString(), second.filePath(QStringLiteral("saved.cells")), QString(),
+                         QString()});
         PressSave(); // cancelled: no folder used
+        PressOpen(); // cancelled
         PressOpen();
+        PressSave(); // cancelled
         PressSave();
         PressOpen();
-        QCOMPARE(dialogs.Folders.size(), 4);
-        QCOMPARE(dialogs.Folders[0], QDir::currentPath());
-        QCOMPARE(dialogs.Folders[1], QDir::currentPath());
-        QCOMPARE(dialogs.Folders[2], QDir(first.path()).absolutePath());
-        QCOMPARE(dialogs.Folders[3], QDir(second.path()).absolutePath());
+        PressSave();
+        QCOMPARE(dialogs.Folders.size(), 7);
+        const QString home = QDir::homePath();
+        const QString firstFolder = QDir(first.path()).absolutePath(), secondFolder = QDir(second.path()).absolutePath();
+        QCOMPARE(dialogs.Folders, (QStringList{home, home, home, firstFolder, firstFolder, secondFolder, secondFolder}));
+        QCOMPARE(dialogs.Names, (QStringList{QString(), QString(), QString(), "glider.rle", "glider.rle", QString(), "saved.cells"}));
+        QCOMPARE(dialogs.SelectedFilters.last(), QStringLiteral("Plaintext (*.cells)"));
+        QCOMPARE(LastFileOnDisk(), second.filePath(QStringLiteral("saved.cells")));
+    }
+
+    // What an earlier run left in the settings file: the next run starts
+    // there, and proposes a name that Save writes as it says.
+    void rememberedFromAnEarlierRun_data()
+    {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<QString>("filter");
+        const QString rle = QStringLiteral("RLE (*.rle)"), plaintext = QStringLiteral("Plaintext (*.cells)");
+        QTest::newRow("RLE") << "glider.rle" << "glider.rle" << rle;
+        QTest::newRow("plaintext, upper case") << "GLIDER.CELLS" << "GLIDER.CELLS" << plaintext;
+        QTest::newRow("compressed plaintext") << "gun.cells.gz" << "gun.cells.gz" << plaintext;
+        QTest::newRow("compressed RLE") << "gun.rle.gz" << "gun.rle.gz" << rle;
+        QTest::newRow("Life 1.05: its name as RLE") << "acorn.lif" << "acorn.rle" << rle;
+        QTest::newRow("compressed Life 1.06") << "acorn.life.gz" << "acorn.rle" << rle;
+        QTest::newRow("no suffix") << "pattern" << "pattern.rle" << rle;
+        QTest::newRow("a name with blanks and dots") << "my gun.v2.txt" << "my gun.v2.rle" << rle;
+    }
+
+    void rememberedFromAnEarlierRun()
+    {
+        QFETCH(QString, last);
+        QFETCH(QString, proposed);
+        QFETCH(QString, filter);
+        QTemporaryDir folder;
+        PlantLastFile(folder.filePath(last));
+        Dialogs dialogs;
+        PressSave();
+        PressOpen();
+        const QString where = QDir(folder.path()).absolutePath();
+        QCOMPARE(dialogs.Folders, (QStringList{where, where}));
+        QCOMPARE(dialogs.Names.first(), proposed);
+        QCOMPARE(dialogs.SelectedFilters.first(), filter);
+    }
+
+    // The settings of an earlier run that no longer fit: the home folder.
+    void earlierRunGone_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::newRow("the folder was removed") << QByteArray("[Files]\nLastFile=/no/such/folder/glider.rle\n");
+        QTest::newRow("a relative path") << QByteArray("[Files]\nLastFile=glider.rle\n");
+        QTest::newRow("not a settings file") << QByteArray("\x01\x02 garbage [[[\n=\n");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void earlierRunGone()
+    {
+        QFETCH(QByteArray, settings);
+        QVERIFY(QDir().mkpath(QFileInfo(SettingsFile()).absolutePath()));
+        QVERIFY(WriteFile(SettingsFile(), settings));
+        Dialogs dialogs;
+        PressOpen();
+        QCOMPARE(dialogs.Folders, QStringList{QDir::homePath()});
+        QCOMPARE(dialogs.Texts, QStringList());
+    }
+
+    // Each run reads what the last one wrote: the file opened is in the
+    // settings file on disk at once, and a settings file changed on disk
+    // (by another run) is read again.
+    void writtenForTheNextRun()
+    {
+        QTemporaryDir first, second;
+        const QString glider = first.filePath(QStringLiteral("glider.rle"));
+        QVERIFY(WriteFile(glider, GliderRle));
+        Dialogs dialogs({glider});
+        PressOpen();
+        QCOMPARE(LastFileOnDisk(), glider);
+        PlantLastFile(second.filePath(QStringLiteral("other run.rle")));
+        PressSave();
+        QCOMPARE(dialogs.Folders.last(), QDir(second.path()).absolutePath());
+        QCOMPARE(dialogs.Names.last(), QStringLiteral("other run.rle"));
+    }
+
+    // A settings file that cannot be written (its folder is a regular file)
+    // changes nothing the user sees: no box, no warning, Open and Save work.
+    void settingsCannotBeWritten()
+    {
+        const QString settingsFolder = QFileInfo(SettingsFile()).absolutePath();
+        QVERIFY(QDir(settingsFolder).removeRecursively());
+        QVERIFY(WriteFile(settingsFolder, "not a folder\n"));
+        const auto restore = qScopeGuard([&] { QFile::remove(settingsFolder); });
+        QTemporaryDir folder;
+        const QString glider = folder.filePath(QStringLiteral("glider.rle"));
+        const QString saved = folder.filePath(QStringLiteral("saved.rle"));
+        QVERIFY(WriteFile(glider, GliderRle));
+        Dialogs dialogs({glider, saved});
+        PressOpen();
+        VerifyShows(GliderBoard());
+        PressSave();
+        QCOMPARE(Unpacked(ReadFile(saved)), QByteArray::fromStdString(BoardAsRle()));
+        QCOMPARE(dialogs.Texts, QStringList());
+        QCOMPARE(dialogs.Modes.size(), 2);
+        QCOMPARE(ReadFile(settingsFolder), QByteArray("not a folder\n"));
     }
 
     // A save that cannot be written: one warning box with the reason, no
@@ -512,41 +669,19 @@ private slots:
         QCOMPARE(Form1->EditIterations->text(), QString::number(generations));
         VerifyShows(ReferenceGenerations(GliderBoard(), generations));
     }
-
-    // Qt's file dialog keeps its history and last folder in the user's
-    // QtProject.conf; here nothing is written there, nor read from it.
-    void nothingRemembered()
-    {
-        QTemporaryDir folder;
-        const QString glider = folder.filePath(QStringLiteral("glider.rle"));
-        QVERIFY(WriteFile(glider, GliderRle));
-        // What an earlier run of some Qt program left: not followed.
-        QVERIFY(QDir(ConfigFolder).mkpath(QStringLiteral(".")));
-        const QString conf = QDir(ConfigFolder).filePath(QStringLiteral("QtProject.conf"));
-        const QByteArray planted = "[FileDialog]\nlastVisited=file:///usr/share\nhistory=file:///usr/share\n";
-        QVERIFY(WriteFile(conf, planted));
-        Dialogs dialogs({glider, folder.filePath(QStringLiteral("board.cells")), QString()});
-        PressOpen();
-        PressSave();
-        PressOpen();
-        QCOMPARE(dialogs.Modes.size(), 3);
-        QCOMPARE(ReadFile(conf), planted);
-        QCOMPARE(QDir(ConfigFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("QtProject.conf")});
-        QVERIFY(QFile::remove(conf));
-        PressSave();
-        QCOMPARE(QDir(ConfigFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-    }
 };
 
 int main(int argc, char *argv[])
 {
-    // The user's configuration folder, empty, for the dialogs to leave alone.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    // A home of its own: the dialogs start there, and the settings go to
+    // its .qttest folder (QStandardPaths' test mode), never the user's.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    SetApplicationIdentity();
     OpenAndSaveTest test;
-    test.ConfigFolder = config.path();
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }

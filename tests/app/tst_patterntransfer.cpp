@@ -9,6 +9,7 @@
 #include "seeding/PatternLoading.h"
 #include "app/PatternTransfer.h"
 #include "engine/Random.h"
+#include "history/History.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -17,8 +18,14 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
+#include <cstring>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -468,7 +475,7 @@ private slots:
         QTest::newRow("missing file") << QList<QUrl>{QUrl::fromLocalFile(missing)}
                                       << QStringLiteral("The file \"%1\" does not exist.").arg(QDir::toNativeSeparators(missing));
         QTest::newRow("a folder") << QList<QUrl>{QUrl::fromLocalFile(QDir::tempPath())}
-                                  << QStringLiteral("\"%1\" is not a file.").arg(QDir::toNativeSeparators(QDir::tempPath()));
+                                  << QStringLiteral("\"%1\" is a folder, not a pattern file.").arg(QDir::toNativeSeparators(QDir::tempPath()));
         QTest::newRow("a web address") << QList<QUrl>{QUrl(QStringLiteral("https://example.org/glider.rle"))}
                                        << QStringLiteral("\"https://example.org/glider.rle\" is not a file on this computer; only local files can be dropped.");
         QTest::newRow("a file on another host") << QList<QUrl>{QUrl(QStringLiteral("file://server/glider.rle"))}
@@ -488,6 +495,69 @@ private slots:
         QTRY_COMPARE(warnings.Texts, QStringList{message});
         QCOMPARE(warnings.Titles, QStringList{QStringLiteral("Brevanor")});
         VerifyUnchanged(before);
+    }
+
+    // What a path names may be anything by the time it is opened: what was
+    // opened is refused at once unless it is a regular file. No writer ever
+    // opens the pipe, so a read of it would wait for good.
+    void notRegularFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a named pipe") << "pipe" << "\"%1\" is a named pipe, not a pattern file.";
+        QTest::newRow("a link to a named pipe") << "link to pipe" << "\"%1\" is a named pipe, not a pattern file.";
+        QTest::newRow("a folder") << "folder" << "\"%1\" is a folder, not a pattern file.";
+        QTest::newRow("a device, endless") << "/dev/zero" << "\"%1\" is a device, not a pattern file.";
+        QTest::newRow("a socket") << "socket" << "\"%1\" is a socket, not a pattern file.";
+        QTest::newRow("a name under a regular file") << "under a file" << "The file \"%1\" cannot be read: Not a directory.";
+    }
+
+    void notRegularFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString pipe = folder.filePath(QStringLiteral("glider.rle"));
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QString path = pipe;
+        int socketFd = -1;
+        auto closeSocket = qScopeGuard([&] {
+            if (socketFd >= 0)
+                ::close(socketFd);
+        });
+        if (kind == u"link to pipe") {
+            path = folder.filePath(QStringLiteral("link.rle"));
+            QVERIFY(QFile::link(pipe, path));
+        } else if (kind == u"folder") {
+            path = folder.filePath(QStringLiteral("patterns.rle"));
+            QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("patterns.rle")));
+        } else if (kind.startsWith(u'/')) {
+            path = kind;
+        } else if (kind == u"socket") {
+            path = folder.filePath(QStringLiteral("socket.rle"));
+            socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray name = QFile::encodeName(path);
+            QVERIFY(std::size_t(name.size()) < sizeof address.sun_path);
+            std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+            QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        } else if (kind == u"under a file") {
+            QVERIFY(QFile(folder.filePath(QStringLiteral("file"))).open(QIODevice::WriteOnly));
+            path = folder.filePath(QStringLiteral("file/glider.rle"));
+        }
+        PrepareBoard();
+        ActivateForm1();
+        const WindowState before = WindowState::Now();
+        const int steps = BoardHistory()->count();
+        WarningBoxes warnings;
+        LoadPatternFile(path);
+        QCOMPARE(warnings.Texts, QStringList{message.arg(QDir::toNativeSeparators(path))});
+        QCOMPARE(warnings.Titles, QStringList{QStringLiteral("Brevanor")});
+        QCOMPARE(warnings.Icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
+        VerifyUnchanged(before);
+        QCOMPARE(BoardHistory()->count(), steps);
     }
 
     // Which drags the window takes: texts and URLs on the drawing area, as a

@@ -347,10 +347,16 @@ class XServer:
         self.root = self.display.screen().root
         self.atom = self.display.intern_atom
 
-    @staticmethod
-    def _program_environment():
-        return {key: value for key, value in os.environ.items()
-                if not key.startswith(("QT_", "WAYLAND_")) and key not in ("DISPLAY", "XDG_SESSION_TYPE")}
+    def _program_environment(self):
+        """The driver's environment without its display, and with a home of
+        the test's own: the program's settings and Qt's file dialog write
+        there, never into the user's."""
+        env = {key: value for key, value in os.environ.items()
+               if not key.startswith(("QT_", "WAYLAND_", "XDG_CONFIG_")) and key not in ("DISPLAY", "XDG_SESSION_TYPE")}
+        home = os.path.join(self.scratch, "home")
+        os.makedirs(home, exist_ok=True)
+        env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+        return env
 
     def launch(self, executable, *args, env=None):
         """The program started in this server, as its kind of window, with
@@ -2478,7 +2484,7 @@ class OpenAndSave(ProgramTest):
 
     def choose(self, key, path, done):
         """Presses key with the focus on the slider (where a stray Return
-        does nothing), types path into the dialog that shows, and presses
+        does nothing), types path (if any) into the dialog that shows, and presses
         Return until done() holds: Qt's name box may take a first Return to
         close its list of completions."""
         app = self.app
@@ -2487,8 +2493,9 @@ class OpenAndSave(ProgramTest):
         SERVER.keys(key)
         self.assertTrue(wait_until(lambda: self.dialog_shows(before)), f"{key}: a file dialog shows")
         time.sleep(0.5)  # the dialog takes the keyboard focus, into its name box
-        SERVER.type_text(path)
-        time.sleep(0.3)
+        if path:
+            SERVER.type_text(path)
+            time.sleep(0.3)
         for _ in range(3):
             SERVER.keys("Return")
             if wait_until(done, timeout=2.0):
@@ -2530,6 +2537,22 @@ class OpenAndSave(ProgramTest):
         self.assertEqual(sorted(os.listdir(self.folder)), ["board.cells", "board.rle"])
         # The board opened runs on as the reference has it.
         self.step_and_check(shown, 1)
+
+    def test_save_remembered_after_a_restart(self):
+        """Save starts in the folder of the file last saved and proposes its
+        name, also in the next run: Return alone saves there again."""
+        path = os.path.join(self.folder, "first.rle")
+        self.choose("ctrl+s", path, lambda: os.path.exists(path))
+        settings = os.path.join(SERVER.env["XDG_CONFIG_HOME"], "Brevanor", "Brevanor.conf")
+        self.assertTrue(os.path.exists(settings), "the settings file is written")
+        self.app.end()
+        os.remove(path)
+        self.app = app = self.start()
+        app.click(STEP)
+        shown = app.board_rows()
+        self.choose("ctrl+s", "", lambda: os.path.exists(path))
+        self.assertEqual(rle_board(open(path).read()), shown, "the board saved under the name proposed")
+        self.assertEqual(os.listdir(self.folder), ["first.rle"])
 
     def test_a_save_that_cannot_be_written(self):
         app = self.app

@@ -75,6 +75,17 @@ private slots:
         QTest::newRow("a block without rows adds nothing")
             << QByteArray("#Life 1.05\n#P 50 50\n#P 0 0\n*.*\n") << QStringLiteral("O.O");
         QTest::newRow("no blocks, an empty pattern") << QByteArray("#Life 1.05\n#D nothing\n") << QString();
+        // As a published collection writes them: a bare "#P" for a block at 0 0.
+        QTest::newRow("acorn, a bare #P")
+            << QByteArray("#Life 1.05\n#D Acorn: a methuselah\n#D that runs 5206 generations\n#N\n#P\n"
+                          ".*.....\n...*...\n**..***\n")
+            << QStringLiteral(".O...../...O.../OO..OOO");
+        QTest::newRow("rabbits, a bare #P and CRLF")
+            << QByteArray("#Life 1.05\r\n#D Rabbits\r\n#D a methuselah of 9 cells\r\n#N\r\n#P\r\n"
+                          "*...***\r\n***..*.\r\n.*.....\r\n")
+            << QStringLiteral("O...OOO/OOO..O./.O.....");
+        QTest::newRow("a bare #P with blanks after it, among placed blocks")
+            << QByteArray("#Life 1.05\n#P 3 2\n*\n#P \t\n*\n") << QStringLiteral("O.../..../...O");
         QTest::newRow("100 x 100 from two blocks")
             << QByteArray("#Life 1.05\n#P -50 -50\n*\n#P 49 49\n*\n")
             << "O" + QString(99, u'.') + "/" + (QString(100, u'.') + "/").repeated(98) + QString(99, u'.') + "O";
@@ -103,6 +114,8 @@ private slots:
                                              << "Line 4: the byte 0x01" + Life105Cells;
         QTest::newRow("#P with one number") << QByteArray("#Life 1.05\n#P 1\n*\n")
                                             << QByteArray("Line 2: \"#P 1\" is not a block's position \"#P x y\" in whole numbers.");
+        QTest::newRow("#P with a word") << QByteArray("#Life 1.05\n#P here\n*\n")
+                                        << QByteArray("Line 2: \"#P here\" is not a block's position \"#P x y\" in whole numbers.");
         QTest::newRow("#P with three numbers") << QByteArray("#Life 1.05\n#D d\n#P 1 2 3\n*\n")
                                                << QByteArray("Line 3: \"#P 1 2 3\" is not a block's position \"#P x y\" in whole numbers.");
         QTest::newRow("#P with letters") << QByteArray("#Life 1.05\r\n#P a b\r\n*\r\n")
@@ -261,6 +274,31 @@ private slots:
         else
             QCOMPARE(result.Text.size(), std::size_t(0));
         QCOMPARE(result.Problem.empty(), outcome != GunzipResult::Corrupt);
+    }
+
+    // gzip written: what Gunzip (and the gzip tool) reads back.
+    void gzipRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("a board as RLE") << QByteArray::fromStdString(WriteRle(RandomBoard(9, 40).Cells));
+        QTest::newRow("a board as plaintext") << QByteArray::fromStdString(WritePlaintext(RandomBoard(4, 60).Cells, "b"));
+        // More than one step of output, and bytes that hardly compress.
+        std::mt19937 generator(1);
+        QByteArray noise(300 * 1024, '\0');
+        for (char &c : noise)
+            c = char(generator());
+        QTest::newRow("300 KiB of noise") << noise;
+    }
+
+    void gzipRoundTrip()
+    {
+        QFETCH(QByteArray, text);
+        const std::string packed = Gzip(std::string_view(text.constData(), std::size_t(text.size())));
+        QVERIFY(IsGzip(packed));
+        const GunzipResult result = Gunzip(packed, std::size_t(text.size()));
+        QCOMPARE(result.Result, GunzipResult::Unpacked);
+        QCOMPARE(QByteArray::fromStdString(result.Text), text);
     }
 
     void notGzip_data()

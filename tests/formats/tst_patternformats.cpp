@@ -90,6 +90,11 @@ void TestPatternFormats::acceptedPatterns_data()
         QTest::addRow("RLE: rule %s", rule) << "x = 3, y = 3, rule = " + QByteArray(rule) + "\nbo$2bo$3o!" << Glider;
     QTest::newRow("RLE: #r line naming Life") << QByteArray("#r 23/3\nx = 3, y = 3\nbo$2bo$3o!") << Glider;
     QTest::newRow("RLE: #P and #R corners ignored") << QByteArray("#P -1 -1\n#R 5 5\nx = 3, y = 3\nbo$2bo$3o!") << Glider;
+    QTest::newRow("RLE: # lines after the header")
+        << QByteArray("x = 3, y = 3, rule = B3/S23\n#C made by hand\nbo$2bo$\n  #C indented, between rows\n3o!\n") << Glider;
+    QTest::newRow("RLE: # line between a count and its tag") << QByteArray("x = 3, y = 3\nbo$2bo$3\n#N x\no!") << Glider;
+    QTest::newRow("RLE: #r naming Life after the header") << QByteArray("x = 3, y = 3\n#r B3/S23\nbo$2bo$3o!") << Glider;
+    QTest::newRow("RLE: # line with CRLF, the last line") << QByteArray("x = 3, y = 3\r\nbo$2bo$3o\r\n#C end") << Glider;
     QTest::newRow("RLE: CRLF line ends") << QByteArray("#C one\r\nx = 3, y = 3\r\nbo$2bo$\r\n3o!\r\n") << Glider;
     QTest::newRow("RLE: lone CR line ends") << QByteArray("#C one\rx = 3, y = 3\rbo$2bo$\r3o!\r") << Glider;
     QTest::newRow("RLE: UTF-8 byte order mark") << QByteArray("\xEF\xBB\xBFx = 3, y = 3\nbo$2bo$3o!") << Glider;
@@ -232,6 +237,12 @@ void TestPatternFormats::refusedPatterns_data()
     QTest::newRow("RLE: a control character") << QByteArray("x = 3, y = 1\n\x01!") << "Line 2: the byte 0x01" + RleItems;
     QTest::newRow("RLE: line counted after CRLF and lone CR")
         << QByteArray("#C\r\nx = 3, y = 3\r\nbo$\r\n2bo$\r3o#!") << "Line 5: \"#\"" + RleItems;
+    QTest::newRow("RLE: # inside a line of items") << QByteArray("x = 3, y = 3\nbo$2bo#C\n$3o!")
+                                                   << "Line 2: \"#\"" + RleItems;
+    QTest::newRow("RLE: garbage after a # line, its line counted")
+        << QByteArray("x = 3, y = 3\r\n#C c\r\nbo$2bo$3?!") << "Line 3: \"?\"" + RleItems;
+    QTest::newRow("RLE: #r naming another rule after the header") << QByteArray("x = 1, y = 1\n#r 34/34\no!")
+                                                                  << "Line 2: the rule \"34/34" + RuleEnd;
     QTest::newRow("RLE: a count of 0") << QByteArray("x = 3, y = 1\n0o!") << QByteArray("Line 2: a run count of 0; counts start at 1.");
     QTest::newRow("RLE: a count that overflows") << QByteArray("x = 3, y = 1\n99999999999o!")
                                                  << QByteArray("Line 2: the run count \"99999999999\" is too large.");

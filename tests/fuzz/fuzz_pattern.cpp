@@ -8,9 +8,9 @@
 // is written outside the board; a refusal leaves every byte as it was and
 // says why in one line; an acceptance writes every cell with 0 or 1 (the
 // board starts with neither); the board written as RLE, in lines of at most
-// 70 characters, and as plaintext reads back to the same board (checked once
-// for each board the fuzzer reaches); and unpacking never yields more than
-// its limit.
+// 70 characters, and as plaintext reads back to the same board, and the RLE
+// packed with gzip unpacks to the same text (checked once for each board the
+// fuzzer reaches); and unpacking never yields more than its limit.
 #include "formats/GzipText.h"
 #include "formats/PatternFormats.h"
 
@@ -69,6 +69,11 @@ void CheckRoundTrip(const PatternPlane &cells)
         Fail("the board's own RLE refused:", result.Message);
     if (std::memcmp(read.Cells, cells, sizeof read.Cells) != 0)
         Fail("the board's own RLE reads back to another board");
+
+    // A save to a .gz name packs the same text.
+    const GunzipResult unpacked = Gunzip(Gzip(rle), rle.size());
+    if (unpacked.Result != GunzipResult::Unpacked || unpacked.Text != rle)
+        Fail("the board's own RLE, packed, unpacks to another text");
 
     const std::string plaintext = WritePlaintext(cells, "fuzz");
     GuardedBoard again(Unwritten);

@@ -4,6 +4,7 @@
 // program that has been asked to end runs no further event loops.
 #include "engine/Board.h"
 #include "app/Entry.h"
+#include "app/PatternFiles.h"
 #include "control/Generations.h"
 #include "seeding/TextPattern.h"
 #include "app/Unit1.h"
@@ -11,11 +12,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
 #include <stdexcept>
+#include <sys/resource.h>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -117,6 +122,34 @@ private slots:
         QCOMPARE(reportText, message);
         QCOMPARE(reportIcon, QMessageBox::Critical);
         QVERIFY(!Form1);
+    }
+
+    // A save past the process's file-size limit (ulimit -f) comes back as a
+    // failure, as a full disk does, instead of SIGXFSZ ending the program
+    // with its board. The file is written whole or not at all.
+    void saveOverTheFileSizeLimit()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("board.cells"));
+        QString failure = QStringLiteral("not saved");
+        bool boardKept = false;
+        const int exitCode = RunBrevanor(ProgramName, [&] {
+            rlimit saved{};
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+            rlimit lowered = saved;
+            lowered.rlim_cur = 1000; // a plaintext board holds over 10,000 bytes
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+            const auto restore = qScopeGuard([&] { setrlimit(RLIMIT_FSIZE, &saved); });
+            const std::vector<std::uint8_t> before(&CurrentPlane[0][0], &CurrentPlane[0][0] + PlaneCells);
+            failure = SaveBoardTo(path);
+            boardKept = std::equal(before.begin(), before.end(), &CurrentPlane[0][0]);
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        });
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(failure, QStringLiteral("File too large"));
+        QVERIFY(boardKept);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
     // A close requested while a text is being laid waits for the conversion
