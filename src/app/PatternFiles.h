@@ -21,8 +21,8 @@
 
 class TForm1;
 
-// Binds the Open and Save keys to form, and keeps the file dialogs' state
-// in memory from now on. Call once, when form is made.
+// Keeps the file dialogs' state in memory from now on; the window binds the
+// keys (KeyboardActions.h). Call once, when form is made.
 void AttachPatternFiles(TForm1 *form);
 
 // The Open key: a pattern file chosen in the open dialog, loaded. Nothing
