@@ -1,8 +1,6 @@
 #include "app/HelpBox.h"
 
-#include <QKeySequence>
 #include <QMessageBox>
-#include <QShortcut>
 #include <QWidget>
 
 namespace {
@@ -64,12 +62,4 @@ void ShowHelpBox(QWidget *window)
     QMessageBox box(QMessageBox::Information, QStringLiteral("Brevanor"), HelpText(), QMessageBox::Ok, window);
     box.setTextFormat(Qt::RichText);
     box.exec();
-}
-
-void ShowHelpOnF1(QWidget *window)
-{
-    auto *shortcut = new QShortcut(QKeySequence(Qt::Key_F1), window);
-    shortcut->setContext(Qt::WindowShortcut);
-    shortcut->setAutoRepeat(false);
-    QObject::connect(shortcut, &QShortcut::activated, window, [window] { ShowHelpBox(window); });
 }

@@ -14,7 +14,3 @@ QString HelpText();
 // Modal: during a run it holds the run between two generations until it
 // is closed, as any message box does.
 void ShowHelpBox(QWidget *window);
-
-// F1 anywhere in window, whichever control has the focus, shows the help
-// box; holding F1 down shows it once.
-void ShowHelpOnF1(QWidget *window);

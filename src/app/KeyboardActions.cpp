@@ -1,76 +1,120 @@
 #include "app/KeyboardActions.h"
 
+#include "app/ExceptionReport.h"
+
 #include <QAbstractButton>
+#include <QAction>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QShortcut>
 
 namespace {
 
-bool IsPlainReturn(const QKeyEvent *key)
+bool IsReturn(const QKeyEvent *key)
 {
-    // The keypad's Enter carries the keypad modifier; anything more is
-    // another shortcut.
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
-// Watches one control and clicks its button on a plain Return press.
-class ReturnClicks : public QObject
+// X repeats a held key as a release and a press of the same time. Qt marks
+// the press as a repeat only when both are already queued together, which a
+// busy program can miss, and then takes it for a new press. The watch keeps
+// the times of the presses (as the shortcut override that comes before the
+// action) and releases of Return and Enter on one control.
+class ReturnTimes : public QObject
 {
 public:
-    ReturnClicks(QWidget *control, QAbstractButton *button)
-        : QObject(control), Button(button)
+    ReturnTimes(QWidget *control, QObject *owner)
+        : QObject(owner)
     {
         control->installEventFilter(this);
+    }
+
+    // Whether the press being handled is a repeat that Qt left unmarked.
+    bool PressRepeats() const { return LastPress != 0 && LastPress == LastRelease; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::ShortcutOverride || type == QEvent::KeyRelease) && IsReturn(static_cast<QKeyEvent *>(event)))
+            (type == QEvent::KeyRelease ? LastRelease : LastPress) = static_cast<QKeyEvent *>(event)->timestamp();
+        return false;
+    }
+
+private:
+    // The times of the last press and release of Return or Enter (0: none
+    // yet, or a press made without one).
+    quint64 LastPress = 0;
+    quint64 LastRelease = 0;
+};
+
+// Redoes the typing of a text box on the keys of a Redo action.
+class TypingRedo : public QObject
+{
+public:
+    TypingRedo(QLineEdit *box, const QAction *redo)
+        : QObject(box), Box(box), Redo(redo)
+    {
+        box->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        const bool press = event->type() == QEvent::KeyPress;
-        if ((!press && event->type() != QEvent::KeyRelease) || !IsPlainReturn(static_cast<QKeyEvent *>(event)))
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !Redo || Box->isReadOnly())
             return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (!press) {
-            LastRelease = key->timestamp();
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!Redo->shortcuts().contains(QKeySequence(key->keyCombination())))
             return false;
-        }
-        // X repeats a held key as a release and a press of the same time.
-        // Qt marks the press as a repeat only when both are already queued
-        // together, which a busy program can miss.
-        const bool repeat = key->isAutoRepeat() || (key->timestamp() != 0 && key->timestamp() == LastRelease);
-        // The press is taken whole, its repeats included, so that neither a
-        // button's nor a text box's own handling of Return adds to the click.
-        if (!repeat && Button)
-            Button->click();
+        // The override keeps the key from the window's Redo; the press that
+        // follows is the box's.
+        key->accept();
+        if (type == QEvent::KeyPress)
+            Box->redo();
         return true;
     }
 
 private:
-    QPointer<QAbstractButton> Button;
-    // The time of the last release of Return or Enter here (0: none yet).
-    quint64 LastRelease = 0;
+    QLineEdit *Box;
+    QPointer<const QAction> Redo;
 };
 
 } // namespace
 
-void ClickOnReturn(QWidget *control, QAbstractButton *button)
+QAction *AddAction(QWidget *window, QAction *action, std::function<void()> act)
 {
-    new ReturnClicks(control, button);
+    window->addAction(action);
+    QObject::connect(action, &QAction::triggered, action, [act = std::move(act)] { ReportExceptions(act); });
+    return action;
 }
 
-void ClickButtonsOnReturn(QWidget *window)
+QAction *KeyAction(QWidget *window, QKeySequence::StandardKey key, std::function<void()> act)
 {
-    for (QPushButton *button : window->findChildren<QPushButton *>())
-        ClickOnReturn(button, button);
+    auto *action = new QAction(window);
+    action->setShortcuts(key);
+    action->setAutoRepeat(false);
+    return AddAction(window, action, std::move(act));
 }
 
-void ClickOnEscape(QWidget *window, QAbstractButton *button)
+QAction *ClickOnReturn(QWidget *control, QAbstractButton *button)
 {
-    auto *shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    shortcut->setContext(Qt::WindowShortcut);
-    shortcut->setAutoRepeat(false);
-    QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+    auto *action = new QAction(control);
+    // The keypad's Enter matches Enter, its keypad modifier aside.
+    action->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    action->setShortcutContext(Qt::WidgetShortcut);
+    action->setAutoRepeat(false);
+    control->addAction(action);
+    const auto *times = new ReturnTimes(control, action);
+    QPointer<QAbstractButton> target(button);
+    QObject::connect(action, &QAction::triggered, action, [times, target] {
+        if (target && !times->PressRepeats())
+            target->click();
+    });
+    return action;
+}
+
+void RedoTypingOnKeysOf(QLineEdit *box, const QAction *redo)
+{
+    new TypingRedo(box, redo);
 }

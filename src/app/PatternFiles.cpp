@@ -1,6 +1,5 @@
 #include "app/PatternFiles.h"
 
-#include "app/ExceptionReport.h"
 #include "seeding/PatternLoading.h"
 #include "app/PatternTransfer.h"
 #include "app/SaveFileCommit.h"
@@ -13,7 +12,6 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QSettings>
-#include <QShortcut>
 
 namespace {
 
@@ -134,15 +132,6 @@ QString ChooseFile(QFileDialog::AcceptMode mode)
 }
 
 } // namespace
-
-void AttachPatternFiles(TForm1 *form)
-{
-    // Held down, a key opens one dialog.
-    auto *open = new QShortcut(QKeySequence::Open, form, [] { ReportExceptions([] { OpenPatternFile(); }); });
-    open->setAutoRepeat(false);
-    auto *save = new QShortcut(QKeySequence::Save, form, [] { ReportExceptions([] { SavePatternFile(); }); });
-    save->setAutoRepeat(false);
-}
 
 void OpenPatternFile()
 {

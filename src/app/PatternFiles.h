@@ -26,9 +26,6 @@
 
 class TForm1;
 
-// Binds the Open and Save keys to form. Call once, when form is made.
-void AttachPatternFiles(TForm1 *form);
-
 // The Open key: a pattern file chosen in the open dialog, loaded. Nothing
 // happens when the dialog is cancelled.
 void OpenPatternFile();

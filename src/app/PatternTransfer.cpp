@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QShortcut>
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
@@ -232,14 +231,6 @@ protected:
 
 void AttachPatternTransfer(TForm1 *form)
 {
-    // A text box that has the focus takes these keys for its own text first
-    // (through its shortcut override), so they reach these only elsewhere.
-    // Held down, a key loads or copies once.
-    auto *paste = new QShortcut(QKeySequence::Paste, form, [] { ReportExceptions([] { PastePattern(); }); });
-    paste->setAutoRepeat(false);
-    auto *copy = new QShortcut(QKeySequence::Copy, form, [] { ReportExceptions([] { CopyBoard(); }); });
-    copy->setAutoRepeat(false);
-
     form->PaintBox1->setAcceptDrops(true);
     form->PaintBox1->installEventFilter(new DropTarget(form->PaintBox1));
 }

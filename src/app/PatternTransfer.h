@@ -31,8 +31,8 @@ struct DroppedPattern {
     QString Text;     // any other drop: its plain text
 };
 
-// Binds the Paste and Copy keys to form and makes its drawing area take
-// drops. Call once, when form is made.
+// Makes form's drawing area take drops; the window binds the keys
+// (KeyboardActions.h). Call once, when form is made.
 void AttachPatternTransfer(TForm1 *form);
 
 // The Paste key: the clipboard's text loaded as a pattern. An empty

@@ -9,7 +9,6 @@
 #include "control/Generations.h"
 #include "app/HelpBox.h"
 #include "history/History.h"
-#include "app/HistoryKeys.h"
 #include "app/KeyboardActions.h"
 #include "app/PatternFiles.h"
 #include "app/PatternTransfer.h"
@@ -20,7 +19,9 @@
 #include "platform/WindowPlacement.h"
 #include "platform/WindowSize.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QPushButton>
 #include <QFont>
 #include <QWindow>
 
@@ -42,6 +43,7 @@ TForm1::TForm1(QWidget *parent)
     connect(PaintBox1, &BoardWidget::MouseDown, this, &TForm1::PaintBox1BeginDrag);
     connect(PaintBox1, &BoardWidget::MouseMove, this, &TForm1::PaintBox1MouseMove);
     connect(PaintBox1, &BoardWidget::MouseUp, this, &TForm1::PaintBox1MouseUp);
+    connect(PaintBox1, &BoardWidget::AllButtonsUp, this, &TForm1::PaintBox1AllButtonsUp);
     move(249, 128);
     KeepOnScreen(this);
     AttachBoardSurface(PaintBox1);
@@ -51,13 +53,28 @@ TForm1::TForm1(QWidget *parent)
     ShowDescriptionsAsToolTips(this, {PaintBox1});
     ShowPauseAsToolTip(TrackBar1);
     AttachPatternTransfer(this);
-    AttachPatternFiles(this);
-    AttachHistoryKeys(this);
+    AttachHistory(this);
     CallOnScroll(ClientScroller, this, [this] { FormPaint(); });
-    ClickButtonsOnReturn(this);
+    createActions();
+}
+
+// Every key of the window. An action of the window acts wherever the focus
+// is, but where the focused control takes its key first: the text box its
+// editing keys, the counter box Copy (KeyboardActions.h).
+void TForm1::createActions()
+{
+    AddAction(this, CreateUndoAction(this), [] { UndoStep(); });
+    const QAction *redo = AddAction(this, CreateRedoAction(this), [] { RedoStep(); });
+    KeyAction(this, QKeySequence::Open, [] { OpenPatternFile(); });
+    KeyAction(this, QKeySequence::Save, [] { SavePatternFile(); });
+    KeyAction(this, QKeySequence::Copy, [] { CopyBoard(); });
+    KeyAction(this, QKeySequence::Paste, [] { PastePattern(); });
+    KeyAction(this, QKeySequence::HelpContents, [this] { ShowHelpBox(this); });
+    KeyAction(this, QKeySequence::Cancel, [this] { ButtonStop->click(); });
+    for (QPushButton *button : findChildren<QPushButton *>())
+        ClickOnReturn(button, button);
     ClickOnReturn(EditTextEntered, ButtonConvertToBitPattern);
-    ClickOnEscape(this, ButtonStop);
-    ShowHelpOnF1(this);
+    RedoTypingOnKeysOf(EditTextEntered, redo);
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -175,4 +192,12 @@ void TForm1::PaintBox1MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers,
 void TForm1::PaintBox1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y)
 {
     ReportExceptions([&] { EndDrag(Button, X, Y); });
+}
+
+void TForm1::PaintBox1AllButtonsUp()
+{
+    ReportExceptions([] {
+        ReleasePress();
+        EndPressStep();
+    });
 }

@@ -33,6 +33,13 @@ public slots:
     void PaintBox1BeginDrag(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void PaintBox1MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X, int Y);
     void PaintBox1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // The last button of a press on the board is up, its release handled:
+    // the press's step ends.
+    void PaintBox1AllButtonsUp();
+
+private:
+    // The window's keys, all in one place.
+    void createActions();
 
 protected:
     void showEvent(QShowEvent *event) override;

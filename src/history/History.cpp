@@ -2,6 +2,7 @@
 
 #include "view/BoardView.h"
 
+#include <QAction>
 #include <QPointer>
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -128,6 +129,17 @@ bool KeptForRunEnd(Key key)
     return true;
 }
 
+// An action that the stack made, on keys, cut off from the stack and
+// enabled for good.
+QAction *KeyAction(QAction *action, void (QUndoStack::*act)(), const QList<QKeySequence> &keys)
+{
+    QObject::disconnect(action, &QAction::triggered, Steps, act);
+    QObject::disconnect(Steps, nullptr, action, nullptr);
+    action->setEnabled(true);
+    action->setShortcuts(keys);
+    return action;
+}
+
 void Act(Key key)
 {
     if (!Steps)
@@ -170,6 +182,20 @@ void AttachHistory(QObject *owner)
 const QUndoStack *BoardHistory()
 {
     return Steps;
+}
+
+QAction *CreateUndoAction(QObject *parent)
+{
+    return KeyAction(Steps->createUndoAction(parent), &QUndoStack::undo, QKeySequence::keyBindings(QKeySequence::Undo));
+}
+
+QAction *CreateRedoAction(QObject *parent)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+        if (!keys.contains(key))
+            keys << key;
+    return KeyAction(Steps->createRedoAction(parent), &QUndoStack::redo, keys);
 }
 
 void BeginPressStep()

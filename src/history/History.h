@@ -36,6 +36,7 @@
 #include <QByteArray>
 #include <cstdint>
 
+class QAction;
 class QObject;
 class QUndoStack;
 
@@ -66,6 +67,16 @@ void AttachHistory(QObject *owner);
 // The history itself, to read how many steps it holds (null before
 // AttachHistory).
 const QUndoStack *BoardHistory();
+
+// The Undo and Redo keys' actions, made by the history's stack, owned by
+// parent: Undo on the platform's Undo keys, Redo on its Redo keys and
+// Ctrl+Shift+Z and Ctrl+Y beside them. Held down, they repeat, one step a
+// repeat. They are left unconnected: triggered is for UndoStep and RedoStep
+// (which may throw, so are to be called where failures are reported), and
+// they stay enabled, since those act also on a step that the stack does not
+// hold yet (a press still held, a run).
+QAction *CreateUndoAction(QObject *parent);
+QAction *CreateRedoAction(QObject *parent);
 
 // A press on the board, before it toggles its cell: begins a press step,
 // unless a step is already open (another button of the same press, or a run,

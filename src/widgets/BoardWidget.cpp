@@ -4,6 +4,7 @@
 #include "widgets/X11CellFills.h"
 #include "widgets/CounterBox.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
@@ -243,6 +244,10 @@ bool BoardWidget::event(QEvent *event)
         FillsTried = false;
         followScreenOf(Window);
     }
+    // While a box blocked the window, its input went to the box: the
+    // buttons released meanwhile are up.
+    if (event->type() == QEvent::WindowUnblocked)
+        keepHeld(QGuiApplication::mouseButtons());
     return QWidget::event(event);
 }
 
@@ -333,8 +338,20 @@ QPointF BoardWidget::PositionInWindow(const QMouseEvent *event, QPointF offset)
     return sceneInWindow ? scene : mapped;
 }
 
+void BoardWidget::keepHeld(Qt::MouseButtons down)
+{
+    if (Held && !(Held &= down))
+        emit AllButtonsUp();
+}
+
 void BoardWidget::reportPress(QPointF inWindow, const QMouseEvent *event)
 {
+    // A press also tells which buttons are down: one released elsewhere is not.
+    keepHeld(event->buttons() & ~event->button());
+    // Qt gives the focus itself only to a press on the area, not to one on
+    // its edge that comes by way of the window.
+    if (focusPolicy() & Qt::ClickFocus)
+        setFocus(Qt::MouseFocusReason);
     Held |= event->button();
     emit MouseDown(event->button(), event->modifiers(), pixelUnder(inWindow.x(), Across),
                    pixelUnder(inWindow.y(), Down));
@@ -347,12 +364,14 @@ void BoardWidget::reportPointer(QPointF inWindow, const QMouseEvent *event)
     if (event->type() == QEvent::MouseMove) {
         // A release that went elsewhere (to a box shown meanwhile) ended a
         // button's hold as well.
-        Held &= event->buttons();
+        keepHeld(event->buttons());
         if (Held)
             emit MouseMove(event->buttons(), event->modifiers(), x, y);
     } else if (Held.testFlag(event->button())) {
         Held.setFlag(event->button(), false);
         emit MouseUp(event->button(), event->modifiers(), x, y);
+        if (!Held)
+            emit AllButtonsUp();
     }
 }
 
@@ -386,6 +405,15 @@ void BoardWidget::mouseReleaseEvent(QMouseEvent *event)
     mouseMoveEvent(event);
 }
 
+// The focus shows nowhere on the area: it need not be repainted.
+void BoardWidget::focusInEvent(QFocusEvent *)
+{
+}
+
+void BoardWidget::focusOutEvent(QFocusEvent *)
+{
+}
+
 bool BoardWidget::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -414,7 +442,7 @@ bool BoardWidget::eventFilter(QObject *watched, QEvent *event)
     if (x < 0 || x >= BoardPixels || y < 0 || y >= BoardPixels) {
         // A button pressed again off the area was released since the area's
         // press, where the area did not see it.
-        Held.setFlag(mouse->button(), false);
+        keepHeld(mouse->buttons() & ~mouse->button());
         return false;
     }
     reportPress(at, mouse);

@@ -33,6 +33,11 @@
 // After a press, the moves with a button held and each button's release are
 // reported in the same pixels, also off the area: there the pixels go on
 // counting past its edges (-1 just before it, 500 just after), unclamped.
+//
+// With a focus policy of Qt::ClickFocus, a press takes the keyboard focus,
+// edge presses included, so that the keys act on the board rather than on
+// the control focused before, and Tab passes the area by. Nothing on the
+// area shows the focus.
 #pragma once
 
 #include "view/BoardSurface.h"
@@ -96,6 +101,11 @@ signals:
     void MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X, int Y);
     // The release of a button whose press the area reported.
     void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // Every button whose press the area reported is up: after the MouseUp of
+    // the last one, or, for a release that went elsewhere (to a box shown
+    // meanwhile), as soon as the area learns of it: when its window is no
+    // longer blocked by the box, or at its next mouse event.
+    void AllButtonsUp();
 
 protected:
     bool event(QEvent *event) override;
@@ -104,6 +114,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -140,6 +152,9 @@ private:
     static QPointF PositionInWindow(const QMouseEvent *event, QPointF offset);
 
     void reportPress(QPointF inWindow, const QMouseEvent *event);
+    // Keeps of the buttons held only those still down, and reports when
+    // none is left.
+    void keepHeld(Qt::MouseButtons down);
     // A move or a release, after a press that the area reported.
     void reportPointer(QPointF inWindow, const QMouseEvent *event);
 

@@ -25,10 +25,14 @@ QString PlainText(const QString &richText)
 }
 
 // Once a message box shows, calls inspect with it, then closes it with a
-// Return press as a user would.
+// Return press as a user would: once the box has the keyboard focus, which
+// it takes only as it becomes the active window.
 void WhenBoxShows(std::function<void(QMessageBox *)> inspect)
 {
-    When([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; },
+    When([] {
+             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+             return box && QApplication::activeWindow() == box;
+         },
          [inspect = std::move(inspect)] {
              auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
              inspect(box);

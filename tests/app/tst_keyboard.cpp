@@ -1,15 +1,21 @@
 // The window's keys: Return and Enter click the focused button, in the text
 // box they convert its text, Escape stops a run from anywhere; Space, the
-// arrows, Home and End keep Qt's meaning, and a held key clicks once.
+// arrows, Home and End keep Qt's meaning, and a held key clicks once. A press
+// on the board takes the focus, so that the keys act on the board; the text
+// box keeps every Redo key for its typing. A press's step ends when its last
+// button is up, also when the release went to a box shown meanwhile.
 #include "engine/Board.h"
 #include "support/BoardPicture.h"
 #include "editing/Editing.h"
 #include "support/FormDriver.h"
 #include "control/Generations.h"
+#include "history/History.h"
 #include "support/QtWarnings.h"
 #include "app/Unit1.h"
 
+#include <QMessageBox>
 #include <QPushButton>
+#include <QUndoStack>
 #include <QSignalSpy>
 #include <QtTest>
 #include <map>
@@ -290,6 +296,153 @@ private slots:
         QCOMPARE(LiveCells(), before);
         QCOMPARE(SimulationState.GenerationCount, 0);
         QCOMPARE(QApplication::focusWidget(), Form1->ButtonStep);
+    }
+
+    // A press on the board takes the keyboard focus from the control that
+    // had it, so that the keys after a drawing act on the board: the drawing
+    // is undone, not the typing before it, and Space or Return click nothing.
+    void keysAfterDrawingActOnTheBoard_data()
+    {
+        QTest::addColumn<QString>("before");   // "type" in the text box, or "Dead" clicked
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("undone"); // the drawing, by the key
+        const Qt::KeyboardModifiers none;
+        QTest::newRow("typing, drawing, Ctrl+Z undoes the drawing")
+            << "type" << Qt::LeftButton << Qt::Key_Z << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
+        QTest::newRow("Dead, drawing, Ctrl+Z undoes the drawing")
+            << "Dead" << Qt::LeftButton << Qt::Key_Z << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
+        QTest::newRow("Dead, drawing, Space clicks nothing") << "Dead" << Qt::LeftButton << Qt::Key_Space << none << false;
+        QTest::newRow("Dead, drawing with the right button, Space clicks nothing")
+            << "Dead" << Qt::RightButton << Qt::Key_Space << none << false;
+        QTest::newRow("Dead, drawing, Return clicks nothing") << "Dead" << Qt::LeftButton << Qt::Key_Return << none << false;
+        QTest::newRow("typing, drawing, Return converts nothing")
+            << "type" << Qt::MiddleButton << Qt::Key_Return << none << false;
+    }
+
+    void keysAfterDrawingActOnTheBoard()
+    {
+        QFETCH(QString, before);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, undone);
+        QLineEdit *box = Form1->EditTextEntered;
+        if (before == u"type") {
+            box->setFocus(Qt::MouseFocusReason);
+            box->setCursorPosition(26);
+            QTest::keyClicks(box, QStringLiteral("xy"));
+        } else {
+            Click(Form1->ButtonDead);
+            QCOMPARE(QApplication::focusWidget(), Form1->ButtonDead);
+        }
+        const QString text = box->text();
+        const PlaneCopy blank = CopyOf(CurrentPlane);
+        // Five cells in a row, drawn in one drag.
+        QTest::mousePress(Form1->PaintBox1, button, {}, CellCentre(10, 20));
+        QTest::mouseMove(Form1->PaintBox1, CellCentre(14, 20));
+        QTest::mouseRelease(Form1->PaintBox1, button, {}, CellCentre(14, 20));
+        const QString drawing = QStringLiteral("(10,20) (11,20) (12,20) (13,20) (14,20)");
+        QCOMPARE(LiveCells(), drawing);
+        QCOMPARE(QApplication::focusWidget(), Form1->PaintBox1);
+        // The focus shows nowhere on the cells.
+        const PlaneCopy drawn = CopyOf(CurrentPlane);
+        QCOMPARE(FirstWrongCell(BoardOnScreen(), [&](int x, int y) { return PlainColour(drawn, x, y); }), QString());
+
+        const ClickCounter clicks;
+        PressKey(key, modifiers);
+        QCOMPARE(clicks.clicked(), QString());
+        QCOMPARE(LiveCells(), undone ? QString() : drawing);
+        QVERIFY(CopyOf(CurrentPlane) == (undone ? blank : drawn));
+        QCOMPARE(box->text(), text);
+        QCOMPARE(QApplication::focusWidget(), Form1->PaintBox1);
+    }
+
+    // The text box takes every Redo key of the window for its own typing,
+    // also those that Qt's text box leaves out on X11 (Ctrl+Y); the board's
+    // history does not move. Elsewhere the same keys redo the board.
+    void redoKeysInTheTextBox_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers"); // with Z or Y
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QString>("redone"); // "typing" or "board"
+        const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
+        const Qt::KeyboardModifiers ctrlShift(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Y in the text box redoes its typing") << "EditTextEntered" << ctrl << Qt::Key_Y << "typing";
+        QTest::newRow("Ctrl+Shift+Z in the text box redoes its typing")
+            << "EditTextEntered" << ctrlShift << Qt::Key_Z << "typing";
+        QTest::newRow("Ctrl+Y on Run redoes the board") << "ButtonRun" << ctrl << Qt::Key_Y << "board";
+        QTest::newRow("Ctrl+Y in the counter box redoes the board") << "EditIterations" << ctrl << Qt::Key_Y << "board";
+        QTest::newRow("Ctrl+Y on the board redoes the board") << "PaintBox1" << ctrl << Qt::Key_Y << "board";
+    }
+
+    void redoKeysInTheTextBox()
+    {
+        QFETCH(QString, focus);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(Qt::Key, key);
+        QFETCH(QString, redone);
+        QLineEdit *box = Form1->EditTextEntered;
+        Click(Form1->ButtonAlive);
+        const PlaneCopy alive = CopyOf(CurrentPlane);
+        box->setFocus(Qt::OtherFocusReason);
+        box->setCursorPosition(26);
+        QTest::keyClicks(box, QStringLiteral("xy"));
+        const QString typed = box->text();
+        // Undone where each is undone: the typing in the box, the board
+        // elsewhere.
+        PressKey(Qt::Key_Z, Qt::ControlModifier);
+        QWidget *control = Form1->findChild<QWidget *>(focus);
+        control->setFocus(Qt::OtherFocusReason);
+        if (redone == u"board")
+            PressKey(Qt::Key_Z, Qt::ControlModifier);
+        const QString textBefore = box->text();
+        QCOMPARE(textBefore, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+        QCOMPARE(BoardHistory()->index(), redone == u"board" ? 0 : 1);
+
+        PressKey(key, modifiers);
+        if (redone == u"typing") {
+            QCOMPARE(box->text(), typed);
+            QCOMPARE(BoardHistory()->index(), 1);
+        } else {
+            QCOMPARE(box->text(), textBefore);
+            QCOMPARE(BoardHistory()->index(), 1);
+            QVERIFY(CopyOf(CurrentPlane) == alive);
+        }
+        QCOMPARE(QApplication::focusWidget(), control);
+    }
+
+    // A press's step ends once its last button is up, also when that
+    // release goes to a box shown meanwhile (here F1's): a press after the
+    // box is a step of its own, undone alone.
+    void pressStepEndsWhenTheReleaseGoesToABox()
+    {
+        QWindow *window = Form1->windowHandle();
+        const auto inWindow = [](int x, int y) { return Form1->PaintBox1->mapTo(Form1, CellCentre(x, y)); };
+        QTest::mousePress(window, Qt::LeftButton, {}, inWindow(10, 10));
+        QCOMPARE(LiveCells(), QStringLiteral("(10,10)"));
+        bool released = false;
+        When([] { return QApplication::activeModalWidget() && QApplication::activeWindow() == QApplication::activeModalWidget(); },
+             [&] {
+                 QWidget *box = QApplication::activeModalWidget();
+                 QTest::mouseRelease(box->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+                 released = true;
+                 QTest::keyClick(box, Qt::Key_Return);
+             });
+        PressKey(Qt::Key_F1, Qt::NoModifier);
+        QVERIFY(released);
+        QVERIFY(!QApplication::activeModalWidget());
+        ActivateForm1();
+        QCOMPARE(BoardHistory()->count(), 1);
+
+        QTest::mouseClick(Form1->PaintBox1, Qt::LeftButton, {}, CellCentre(20, 20));
+        QCOMPARE(BoardHistory()->count(), 2);
+        PressKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(LiveCells(), QStringLiteral("(10,10)"));
+        PressKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(LiveCells(), QString());
     }
 };
 

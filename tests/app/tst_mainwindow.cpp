@@ -126,23 +126,24 @@ private slots:
         QTest::addColumn<QString>("parentName");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("takesFocus");
+        QTest::addColumn<bool>("tabFocus");
+        QTest::addColumn<bool>("clickFocus"); // a press takes the focus
 
         // The window's own controls lie in its client area.
         const QString client = QStringLiteral("ClientArea");
-        QTest::newRow("PaintBox1") << "PaintBox1" << "BoardWidget" << client << QRect(16, 16, 500, 500) << QString() << false;
-        QTest::newRow("GroupBoxReset") << "GroupBoxReset" << "QGroupBox" << client << QRect(536, 16, 185, 161) << " Reset " << false;
-        QTest::newRow("ButtonRandom") << "ButtonRandom" << "QPushButton" << "GroupBoxReset" << QRect(16, 16, 70, 25) << "Random" << true;
-        QTest::newRow("ButtonDead") << "ButtonDead" << "QPushButton" << "GroupBoxReset" << QRect(96, 16, 70, 25) << "Dead" << true;
-        QTest::newRow("ButtonAlive") << "ButtonAlive" << "QPushButton" << "GroupBoxReset" << QRect(16, 48, 70, 25) << "Alive" << true;
-        QTest::newRow("ButtonConvertToBitPattern") << "ButtonConvertToBitPattern" << "QPushButton" << "GroupBoxReset" << QRect(16, 120, 153, 25) << "Convert Text to Bit Pattern" << true;
-        QTest::newRow("EditTextEntered") << "EditTextEntered" << "QLineEdit" << "GroupBoxReset" << QRect(16, 88, 153, 25) << "abcdefghijklmnopqrstuvwxyz" << true;
-        QTest::newRow("GroupBoxControl") << "GroupBoxControl" << "QGroupBox" << client << QRect(536, 216, 177, 129) << " Control " << false;
-        QTest::newRow("ButtonRun") << "ButtonRun" << "QPushButton" << "GroupBoxControl" << QRect(14, 16, 70, 25) << "Run" << true;
-        QTest::newRow("ButtonStep") << "ButtonStep" << "QPushButton" << "GroupBoxControl" << QRect(94, 16, 70, 25) << "Step" << true;
-        QTest::newRow("ButtonStop") << "ButtonStop" << "QPushButton" << "GroupBoxControl" << QRect(14, 48, 70, 25) << "Stop" << true;
-        QTest::newRow("EditIterations") << "EditIterations" << "CounterBox" << "GroupBoxControl" << QRect(104, 50, 49, 21) << " 0" << true;
-        QTest::newRow("TrackBar1") << "TrackBar1" << "QSlider" << "GroupBoxControl" << QRect(8, 84, 153, 29) << QString() << true;
+        QTest::newRow("PaintBox1") << "PaintBox1" << "BoardWidget" << client << QRect(16, 16, 500, 500) << QString() << false << true;
+        QTest::newRow("GroupBoxReset") << "GroupBoxReset" << "QGroupBox" << client << QRect(536, 16, 185, 161) << " Reset " << false << false;
+        QTest::newRow("ButtonRandom") << "ButtonRandom" << "QPushButton" << "GroupBoxReset" << QRect(16, 16, 70, 25) << "Random" << true << true;
+        QTest::newRow("ButtonDead") << "ButtonDead" << "QPushButton" << "GroupBoxReset" << QRect(96, 16, 70, 25) << "Dead" << true << true;
+        QTest::newRow("ButtonAlive") << "ButtonAlive" << "QPushButton" << "GroupBoxReset" << QRect(16, 48, 70, 25) << "Alive" << true << true;
+        QTest::newRow("ButtonConvertToBitPattern") << "ButtonConvertToBitPattern" << "QPushButton" << "GroupBoxReset" << QRect(16, 120, 153, 25) << "Convert Text to Bit Pattern" << true << true;
+        QTest::newRow("EditTextEntered") << "EditTextEntered" << "QLineEdit" << "GroupBoxReset" << QRect(16, 88, 153, 25) << "abcdefghijklmnopqrstuvwxyz" << true << true;
+        QTest::newRow("GroupBoxControl") << "GroupBoxControl" << "QGroupBox" << client << QRect(536, 216, 177, 129) << " Control " << false << false;
+        QTest::newRow("ButtonRun") << "ButtonRun" << "QPushButton" << "GroupBoxControl" << QRect(14, 16, 70, 25) << "Run" << true << true;
+        QTest::newRow("ButtonStep") << "ButtonStep" << "QPushButton" << "GroupBoxControl" << QRect(94, 16, 70, 25) << "Step" << true << true;
+        QTest::newRow("ButtonStop") << "ButtonStop" << "QPushButton" << "GroupBoxControl" << QRect(14, 48, 70, 25) << "Stop" << true << true;
+        QTest::newRow("EditIterations") << "EditIterations" << "CounterBox" << "GroupBoxControl" << QRect(104, 50, 49, 21) << " 0" << true << true;
+        QTest::newRow("TrackBar1") << "TrackBar1" << "QSlider" << "GroupBoxControl" << QRect(8, 84, 153, 29) << QString() << true << true;
     }
 
     void controls()
@@ -152,7 +153,8 @@ private slots:
         QFETCH(QString, parentName);
         QFETCH(QRect, geometry);
         QFETCH(QString, text);
-        QFETCH(bool, takesFocus);
+        QFETCH(bool, tabFocus);
+        QFETCH(bool, clickFocus);
 
         const QList<QWidget *> found = Form1->findChildren<QWidget *>(name);
         QCOMPARE(found.size(), 1);
@@ -162,8 +164,8 @@ private slots:
         QCOMPARE(control->parentWidget()->objectName(), parentName);
         QCOMPARE(control->geometry(), geometry);
         QVERIFY(control->isVisible());
-        QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), takesFocus);
-        QCOMPARE(bool(control->focusPolicy() & Qt::ClickFocus), takesFocus);
+        QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), tabFocus);
+        QCOMPARE(bool(control->focusPolicy() & Qt::ClickFocus), clickFocus);
 
         QString shown;
         if (auto *button = qobject_cast<QPushButton *>(control))
@@ -285,8 +287,7 @@ private slots:
         Form1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         Form1->ButtonStep->setFocus();
-        QTest::mouseClick(Form1->PaintBox1, Qt::LeftButton, {}, QPoint(250, 250));
-        QCOMPARE(FocusName(), QStringLiteral("ButtonStep"));
+        // (A press on the board takes the focus: tst_keyboard.)
         QTest::mouseClick(Form1->GroupBoxReset, Qt::LeftButton, {}, QPoint(100, 80));
         QCOMPARE(FocusName(), QStringLiteral("ButtonStep"));
         QTest::mouseClick(Form1->GroupBoxControl, Qt::LeftButton, {}, QPoint(170, 120));

@@ -2438,13 +2438,20 @@ class UndoRedo(ProgramTest):
         dead = letters_of(board_of_cells([]))
         self.assertBoard(dead, message="Dead")
         app.set_text("xy")
-        for key in ("ctrl+z", "ctrl+y", "ctrl+shift+z", "ctrl+z", "ctrl+y"):
-            SERVER.keys(key)
+        if app.reads_texts:
+            # Ctrl+Y redoes the typing as Ctrl+Shift+Z does, though Qt's text
+            # box on X11 takes only the latter for itself.
+            SERVER.keys("ctrl+z", "ctrl+y")
+            redone_by_y = app.read_text(TEXT_BOX)
+            SERVER.keys("ctrl+z")
+            self.assertEqual(app.read_text(TEXT_BOX), DEFAULT_TEXT, "Ctrl+Z takes back the typing")
+            SERVER.keys("ctrl+shift+z")
+            self.assertEqual(redone_by_y, app.read_text(TEXT_BOX), "Ctrl+Y redoes as Ctrl+Shift+Z")
+            self.assertNotEqual(redone_by_y, DEFAULT_TEXT, "Ctrl+Y redoes the typing")
+        else:
+            SERVER.keys("ctrl+z", "ctrl+y", "ctrl+shift+z", "ctrl+z", "ctrl+y")
         time.sleep(0.3)
         self.assertEqual(app.board(), dead, "keys in the text box leave the board alone")
-        if app.reads_texts:
-            # Ctrl+Z took back the typing; X11 gives the box no Ctrl+Y.
-            self.assertEqual(app.read_text(TEXT_BOX), DEFAULT_TEXT)
         app.click(STOP)
         self.undo()
         self.assertBoard(start, message="Dead undone from elsewhere")
