@@ -12,6 +12,7 @@
 #include "app/HistoryKeys.h"
 #include "app/KeyboardActions.h"
 #include "app/PatternFiles.h"
+#include "app/PatternGallery.h"
 #include "app/PatternTransfer.h"
 #include "engine/Random.h"
 #include "platform/ScrollRepaint.h"
@@ -52,6 +53,7 @@ TForm1::TForm1(QWidget *parent)
     ShowPauseAsToolTip(TrackBar1);
     AttachPatternTransfer(this);
     AttachPatternFiles(this);
+    AttachPatternGallery(this);
     AttachHistoryKeys(this);
     CallOnScroll(ClientScroller, this, [this] { FormPaint(); });
     ClickButtonsOnReturn(this);
