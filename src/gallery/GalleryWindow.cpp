@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -27,18 +28,24 @@ bool IsReturn(const QKeyEvent *key)
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
-// Keys that move through the list, also from the find box.
-bool IsListMove(const QKeyEvent *key)
+// Keys that move through the list from the find box: by a page as the
+// list does, and (where the list would move by a row of its grid) to the
+// next or previous pattern.
+int ListStep(const QKeyEvent *key)
 {
     switch (key->key()) {
     case Qt::Key_Up:
+        return -1;
     case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        return true;
+        return 1;
     default:
-        return false;
+        return 0;
     }
+}
+
+bool IsPageKey(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
 }
 
 // A key that types into the find box: a printable text, or Backspace,
@@ -161,8 +168,14 @@ bool GalleryWindow::eventFilter(QObject *watched, QEvent *event)
         Choose(key->modifiers());
         return true;
     }
-    if (watched == Find && IsListMove(key)) {
+    if (watched == Find && IsPageKey(key)) {
         QCoreApplication::sendEvent(View, event);
+        return true;
+    }
+    if (watched == Find && ListStep(key) != 0) {
+        const int row = std::clamp(View->currentIndex().row() + ListStep(key), 0, Filtered->rowCount() - 1);
+        if (row >= 0)
+            View->setCurrentIndex(Filtered->index(row, 0));
         return true;
     }
     if (watched == View && TypesText(key)) {

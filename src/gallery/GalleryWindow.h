@@ -2,8 +2,8 @@
 // patterns by kind and then the user's own, each as a preview of its cells.
 //
 // Typing filters the list by name, whichever of the find box and the list
-// has the focus; the arrow and page keys move through the list from the
-// find box too. Return or Enter, or a double click, closes the window and
+// has the focus; from the find box Up and Down choose the previous and
+// next pattern, and the page keys page through the list. Return or Enter, or a double click, closes the window and
 // asks for the chosen pattern to be loaded (LoadRequested); with Shift, to
 // be placed instead (PlaceRequested). Ctrl+S or the Save button asks for the board to be
 // saved among the user's patterns (SaveRequested). Escape closes the
