@@ -20,6 +20,7 @@
 namespace {
 
 QPointer<GalleryWindow> Gallery;
+std::function<void(const QString &)> Place;
 
 void OnSaveRequested()
 {
@@ -48,6 +49,10 @@ void ShowPatternGallery()
                          [](const QString &path) { ReportExceptions([&] { LoadPatternFile(path); }); });
         QObject::connect(Gallery, &GalleryWindow::SaveRequested, Gallery,
                          [] { ReportExceptions([] { OnSaveRequested(); }); });
+        QObject::connect(Gallery, &GalleryWindow::PlaceRequested, Gallery, [](const QString &path) {
+            if (Place)
+                ReportExceptions([&] { Place(path); });
+        });
     }
     Gallery->show();
     Gallery->raise();
@@ -57,6 +62,11 @@ void ShowPatternGallery()
 GalleryWindow *PatternGallery()
 {
     return Gallery;
+}
+
+void SetGalleryPlacing(std::function<void(const QString &path)> place)
+{
+    Place = std::move(place);
 }
 
 QString GalleryPathFor(const QString &name)

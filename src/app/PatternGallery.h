@@ -6,11 +6,12 @@
 //
 // The window is not modal: it works also during a run, between two
 // generations, and closes once a pattern is chosen. Placing a pattern into the board is not
-// done here: the window's PlaceRequested signal (Shift+Return, Shift with
-// a double click) is left for that.
+// done here: SetGalleryPlacing hands the window's PlaceRequested (Shift+Return,
+// Shift with a double click) to whoever does it.
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class GalleryWindow;
 class QWidget;
@@ -24,6 +25,11 @@ void ShowPatternGallery();
 
 // The gallery window, or null before it was first opened.
 GalleryWindow *PatternGallery();
+
+// What Shift+Return or Shift with a double click in the gallery does with
+// the chosen pattern file (the window has closed by then); until this is
+// called, nothing. Call at any time, before or after the gallery is made.
+void SetGalleryPlacing(std::function<void(const QString &path)> place);
 
 // Asks for a name over parent and saves the board under it among the
 // user's patterns; a name already taken is replaced only when the user says

@@ -342,13 +342,16 @@ void GalleryTest::escapeClosesAndChangesNothing()
 void GalleryTest::shiftReturnAsksToPlace()
 {
     const PlaneCopy before = CopyOf(CurrentPlane);
+    QStringList placed;
+    SetGalleryPlacing([&](const QString &path) { placed << path; });
     OpenGallery();
-    QSignalSpy places(PatternGallery(), &GalleryWindow::PlaceRequested);
     QSignalSpy loads(PatternGallery(), &GalleryWindow::LoadRequested);
     QTest::keyClicks(PatternGallery()->FindBox(), QStringLiteral("lightweight"));
     QTest::keyClick(PatternGallery()->FindBox(), Qt::Key_Return, Qt::ShiftModifier);
-    QCOMPARE(places.count(), 1);
-    QVERIFY(places.first().first().toString().endsWith(QStringLiteral("/spaceships/lwss.rle")));
+    SetGalleryPlacing({});
+    QCOMPARE(placed.size(), 1);
+    QVERIFY(placed.first().endsWith(QStringLiteral("/spaceships/lwss.rle")));
+    QVERIFY(!PatternGallery()->isVisible());
     QCOMPARE(loads.count(), 0);
     QVERIFY(CopyOf(CurrentPlane) == before);
 }
