@@ -21,6 +21,7 @@ constexpr HelpRow KeyRows[] = {
     {"Ctrl+C", "copies the board as RLE (in a text box: copies its text)"},
     {"Ctrl+O", "opens a pattern file"},
     {"Ctrl+S", "saves the board: RLE, or plaintext for a name ending .cells"},
+    {"Ctrl+G", "opens the pattern gallery: type a name, Return loads it"},
     {"Ctrl+Z", "undoes the last change (in the text box: the typing)"},
     {"Ctrl+Shift+Z, Ctrl+Y", "redoes it"},
     {"Escape", "stops a run"},

@@ -97,6 +97,14 @@ QAction *KeyAction(QWidget *window, QKeySequence::StandardKey key, std::function
     return AddAction(window, action, std::move(act));
 }
 
+QAction *KeyAction(QWidget *window, const QKeySequence &key, std::function<void()> act)
+{
+    auto *action = new QAction(window);
+    action->setShortcut(key);
+    action->setAutoRepeat(false);
+    return AddAction(window, action, std::move(act));
+}
+
 QAction *ClickOnReturn(QWidget *control, QAbstractButton *button)
 {
     auto *action = new QAction(control);

@@ -11,6 +11,7 @@
 #include "history/History.h"
 #include "app/KeyboardActions.h"
 #include "app/PatternFiles.h"
+#include "app/PatternGallery.h"
 #include "app/PatternTransfer.h"
 #include "engine/Random.h"
 #include "app/ScrollRepaint.h"
@@ -71,6 +72,7 @@ void TForm1::createActions()
     KeyAction(this, QKeySequence::Paste, [] { PastePattern(); });
     KeyAction(this, QKeySequence::HelpContents, [this] { ShowHelpBox(this); });
     KeyAction(this, QKeySequence::Cancel, [this] { ButtonStop->click(); });
+    KeyAction(this, QKeySequence(Qt::CTRL | Qt::Key_G), [] { ShowPatternGallery(); });
     for (QPushButton *button : findChildren<QPushButton *>())
         ClickOnReturn(button, button);
     ClickOnReturn(EditTextEntered, ButtonConvertToBitPattern);

@@ -27,14 +27,21 @@ for file in usr/bin/brevanor \
             "usr/share/icons/hicolor/32x32/apps/$id.png" \
             "usr/share/icons/hicolor/48x48/apps/$id.png" \
             "usr/share/icons/hicolor/scalable/apps/$id.svg" \
-            $doc/copyright $doc/changelog.gz usr/share/man/man6/brevanor.6.gz; do
+            $doc/copyright $doc/changelog.gz usr/share/man/man6/brevanor.6.gz \
+            usr/share/brevanor/patterns/spaceships/glider.rle \
+            usr/share/brevanor/patterns/guns/gosper-glider-gun.rle; do
     [ -s "$scratch/root/$file" ] || fail "the package lacks /$file"
 done
 [ -x "$scratch/root/usr/bin/brevanor" ] || fail "/usr/bin/brevanor is not executable"
 unexpected=$(cd "$scratch/root" && find . -type f | grep -v -e '^./usr/bin/brevanor$' \
     -e "^./usr/share/applications/" -e "^./usr/share/metainfo/" -e "^./usr/share/icons/hicolor/" \
-    -e "^./$doc/" -e "^./usr/share/man/man6/" || true)
+    -e "^./$doc/" -e "^./usr/share/man/man6/" -e "^./usr/share/brevanor/patterns/.*\.rle$" || true)
 [ -z "$unexpected" ] || fail "unexpected files: $unexpected"
+
+# The pattern collection, every file of it as in the source tree.
+patterns=$(dirname "$0")/../../patterns
+diff -r "$patterns" "$scratch/root/usr/share/brevanor/patterns" >/dev/null \
+    || fail "the package's patterns differ from $patterns: $(diff -rq "$patterns" "$scratch/root/usr/share/brevanor/patterns")"
 
 # A PNG's width and height are the big-endian words at bytes 16 to 23.
 png_size() { od -An -j16 -N8 -tx1 "$1" | tr -d ' \n'; }

@@ -1102,8 +1102,8 @@ class ProgramTest(unittest.TestCase):
     def setUp(self):
         self.app = self.start()
 
-    def start(self, *args):
-        app = SERVER.launch(EXECUTABLE, *args)
+    def start(self, *args, env=None):
+        app = SERVER.launch(EXECUTABLE, *args, env=env)
         self.addCleanup(self.assertQuiet, app)
         self.addCleanup(app.end)
         # Before its first paint the window shows black; the random board
@@ -2597,6 +2597,67 @@ class OpenAndSave(ProgramTest):
         with open(blocker) as file:
             self.assertEqual(file.read(), "kept\n")
         self.assertBoard(board, message="the board as it was")
+
+
+class Gallery(ProgramTest):
+    """The pattern gallery (ctrl+g) over the collection in the source tree:
+    a pattern chosen by keyboard loads centred, as the reference lays its
+    file, and one ctrl+z takes it back. The program's home is a scratch
+    folder, so that nothing is written to the real one."""
+
+    PATTERNS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "patterns")
+
+    def setUp(self):
+        home = tempfile.mkdtemp(prefix="home-", dir=SERVER.scratch)
+        self.app = self.start(env={"HOME": home, "XDG_DATA_HOME": os.path.join(home, "data"),
+                                   "XDG_CONFIG_HOME": os.path.join(home, "config")})
+
+    def screen(self):
+        if isinstance(self.app, WaylandBrevanor):
+            self.app.park_pointer()
+        return SERVER.grab(0, 0, *SCREEN)
+
+    def gallery_shows(self, before):
+        """Whether the gallery shows: on X11 a window of the program's own
+        with its caption; on Wayland, where the driver sees no windows, the
+        screen changed."""
+        if SERVER.platform == "xcb":
+            return [caption for _, caption in self.app.dialogs()] == ["Pattern Gallery"]
+        return self.screen() != before
+
+    def test_pattern_chosen_by_keyboard_loads_centred_and_undoes(self):
+        app = self.app
+        app.focus()
+        start = app.board()
+        app.click(STEP)
+        before = letters_of(life_step(rows_of(start)))
+        self.assertBoard(before, message="Step")
+        shown = self.screen()
+        SERVER.keys("ctrl+g")
+        self.assertTrue(wait_until(lambda: self.gallery_shows(shown)), "ctrl+g: the gallery shows")
+        time.sleep(0.5)  # the gallery takes the keyboard focus, into its find box
+        # Three patterns hold "glider" in their names; the second, by kind
+        # and then name, is the Gosper gun.
+        SERVER.type_text("glider")
+        time.sleep(0.3)
+        SERVER.keys("Down", "Return")
+        with open(os.path.join(self.PATTERNS, "guns", "gosper-glider-gun.rle")) as file:
+            gun = letters_of(rle_board(file.read()))
+        self.assertBoard(gun, message="the Gosper glider gun loaded centred")
+        if SERVER.platform == "xcb":
+            self.assertTrue(wait_until(lambda: not app.dialogs()), "the gallery closes")
+        SERVER.keys("ctrl+z")
+        self.assertBoard(before, message="one ctrl+z: the board before the load")
+        self.assertCounter("1", "the count before the load")
+        # Escape closes the gallery and loads nothing.
+        shown = self.screen()
+        SERVER.keys("ctrl+g")
+        self.assertTrue(wait_until(lambda: self.gallery_shows(shown)), "the gallery shows again")
+        time.sleep(0.5)
+        SERVER.keys("Escape")
+        self.assertBoard(before, message="Escape: the gallery closes, the board as it was")
+        if SERVER.platform == "xcb":
+            self.assertTrue(wait_until(lambda: not app.dialogs()), "the gallery closes")
 
 
 class CountingResult(unittest.TextTestResult):
