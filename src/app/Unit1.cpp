@@ -4,6 +4,7 @@
 #include "editing/Dragging.h"
 #include "platform/EdgePresses.h"
 #include "editing/Editing.h"
+#include "app/BoardPictures.h"
 #include "app/ExceptionReport.h"
 #include "app/FramedCaptionStyle.h"
 #include "control/Generations.h"
@@ -12,6 +13,7 @@
 #include "app/HistoryKeys.h"
 #include "app/KeyboardActions.h"
 #include "app/PatternFiles.h"
+#include "app/PatternPlacing.h"
 #include "app/PatternTransfer.h"
 #include "engine/Random.h"
 #include "platform/ScrollRepaint.h"
@@ -53,6 +55,8 @@ TForm1::TForm1(QWidget *parent)
     AttachPatternTransfer(this);
     AttachPatternFiles(this);
     AttachHistoryKeys(this);
+    AttachPatternPlacing(this);
+    AttachBoardPictures(this);
     CallOnScroll(ClientScroller, this, [this] { FormPaint(); });
     ClickButtonsOnReturn(this);
     ClickOnReturn(EditTextEntered, ButtonConvertToBitPattern);
