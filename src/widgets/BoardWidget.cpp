@@ -293,12 +293,15 @@ void BoardWidget::paintEvent(QPaintEvent *event)
         painter.drawImage(QRectF(imageAt + QPointF(device.topLeft()) / Ratio, QSizeF(device.size()) / Ratio), Image,
                           QRectF(device));
     }
-    // The preview over the same device pixels as the cells it covers.
+    // The preview over the same device pixels as the cells it covers; a
+    // generation's flush paints a few tiles, not the whole preview.
+    const QRectF painted = event->rect().adjusted(-1, -1, 1, 1);
     for (const auto &[x, y] : Preview) {
         const QRectF device(Across.Edge[x], Down.Edge[y], Across.Edge[x + 1] - Across.Edge[x],
                             Down.Edge[y + 1] - Down.Edge[y]);
-        painter.fillRect(QRectF(imageAt + device.topLeft() / Ratio, device.size() / Ratio),
-                         QColor::fromRgba(PreviewColour));
+        const QRectF cell(imageAt + device.topLeft() / Ratio, device.size() / Ratio);
+        if (cell.intersects(painted))
+            painter.fillRect(cell, QColor::fromRgba(PreviewColour));
     }
 }
 
