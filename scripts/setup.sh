@@ -8,6 +8,8 @@ packages=(
     build-essential cmake ninja-build qt6-base-dev libgl-dev
     # compressed pattern files
     zlib1g-dev
+    # animated GIFs of the board
+    libgif-dev
     # engine benchmark, and the instruction counts of the README's figures
     libbenchmark-dev valgrind
     # the system calls per generation that measure-cycle.sh counts

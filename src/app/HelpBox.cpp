@@ -30,6 +30,9 @@ constexpr HelpRow KeyRows[] = {
     {"Tab, Shift+Tab", "move between the controls"},
     {"Arrows, Page Up, Page Down", "on the slider: set the pause after each generation"},
     {"F1", "shows this help"},
+    {"Ctrl+Shift+V", "holds the clipboard's pattern to place on the board where pressed"},
+    {"R, Shift+R, M, F, Escape", "holding a pattern: turn, turn back, mirror, flip, let go"},
+    {"Ctrl+Shift+C, Ctrl+Shift+S", "copy a picture (.png on Ctrl+S); save what follows as a GIF"},
 };
 
 // Rows of one two-column table under a heading row, so that both lists

@@ -1,5 +1,6 @@
 #include "app/PatternFiles.h"
 
+#include "app/BoardPictures.h"
 #include "seeding/PatternLoading.h"
 #include "app/PatternTransfer.h"
 #include "app/SaveFileCommit.h"
@@ -28,7 +29,8 @@ const QStringList OpenFilters = {
 };
 const QString SaveRle = QStringLiteral("RLE (*.rle)");
 const QString SavePlaintext = QStringLiteral("Plaintext (*.cells)");
-const QStringList SaveFilters = {SaveRle, SavePlaintext, QStringLiteral("All files (*)")};
+const QString SavePicture = QStringLiteral("PNG picture (*.png)");
+const QStringList SaveFilters = {SaveRle, SavePlaintext, SavePicture, QStringLiteral("All files (*)")};
 
 // The file last chosen in Open or Save, kept in the program's own settings
 // (QSettings with the application's organization and name), so that it
@@ -119,6 +121,7 @@ QString ChooseFile(QFileDialog::AcceptMode mode)
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
             dialog.setDefaultSuffix(filter == SavePlaintext ? PlaintextSuffix
                                     : filter == SaveRle     ? RleSuffix
+                                    : filter == SavePicture ? QStringLiteral("png")
                                                             : QString());
         });
     }
@@ -145,7 +148,8 @@ void SavePatternFile()
     const QString path = ChooseFile(QFileDialog::AcceptSave);
     if (path.isEmpty())
         return;
-    const QString failure = SaveBoardTo(path);
+    // A picture of the board for a name ending .png, else the pattern.
+    const QString failure = IsPictureName(path) ? SavePictureTo(path) : SaveBoardTo(path);
     if (!failure.isEmpty())
         QMessageBox::warning(Form1, QStringLiteral("Brevanor"),
                              QStringLiteral("The board could not be saved to \"%1\": %2.")

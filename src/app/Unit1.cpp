@@ -4,6 +4,7 @@
 #include "editing/Dragging.h"
 #include "platform/EdgePresses.h"
 #include "editing/Editing.h"
+#include "app/BoardPictures.h"
 #include "app/ExceptionReport.h"
 #include "app/FramedCaptionStyle.h"
 #include "control/Generations.h"
@@ -12,6 +13,7 @@
 #include "app/KeyboardActions.h"
 #include "app/PatternFiles.h"
 #include "app/PatternGallery.h"
+#include "app/PatternPlacing.h"
 #include "app/PatternTransfer.h"
 #include "engine/Random.h"
 #include "app/ScrollRepaint.h"
@@ -55,6 +57,8 @@ TForm1::TForm1(QWidget *parent)
     ShowPauseAsToolTip(TrackBar1);
     AttachPatternTransfer(this);
     AttachHistory(this);
+    AttachPatternPlacing(this);
+    AttachBoardPictures(this);
     CallOnScroll(ClientScroller, this, [this] { FormPaint(); });
     createActions();
 }

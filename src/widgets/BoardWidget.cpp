@@ -98,8 +98,8 @@ void BoardWidget::writeCellsIntoImage() const
 X11CellFills *BoardWidget::directFills()
 {
     // Inside a paint event the backing store is being painted: the cells
-    // go there.
-    if (Painting || VisibleDevice.isNull())
+    // go there. A preview is drawn over the cells only by a paint.
+    if (Painting || VisibleDevice.isNull() || !Preview.empty())
         return nullptr;
     QWidget *top = window();
     if (top != Window || !top->windowHandle() || !top->windowHandle()->isExposed())
@@ -298,6 +298,35 @@ void BoardWidget::paintEvent(QPaintEvent *event)
         painter.drawImage(QRectF(imageAt + QPointF(device.topLeft()) / Ratio, QSizeF(device.size()) / Ratio), Image,
                           QRectF(device));
     }
+    // The preview over the same device pixels as the cells it covers; a
+    // generation's flush paints a few tiles, not the whole preview.
+    const QRectF painted = event->rect().adjusted(-1, -1, 1, 1);
+    for (const auto &[x, y] : Preview) {
+        const QRectF device(Across.Edge[x], Down.Edge[y], Across.Edge[x + 1] - Across.Edge[x],
+                            Down.Edge[y + 1] - Down.Edge[y]);
+        const QRectF cell(imageAt + device.topLeft() / Ratio, device.size() / Ratio);
+        if (cell.intersects(painted))
+            painter.fillRect(cell, QColor::fromRgba(PreviewColour));
+    }
+}
+
+void BoardWidget::showPreview(std::vector<std::pair<int, int>> cells)
+{
+    if (cells == Preview)
+        return;
+    Preview = std::move(cells);
+    update();
+}
+
+void BoardWidget::hidePreview()
+{
+    if (Preview.empty())
+        return;
+    Preview.clear();
+    if (Painting)
+        update();
+    else
+        repaint();
 }
 
 int BoardWidget::pixelUnder(qreal inWindow, const DeviceAxis &axis) const
@@ -352,9 +381,14 @@ void BoardWidget::reportPress(QPointF inWindow, const QMouseEvent *event)
     // its edge that comes by way of the window.
     if (focusPolicy() & Qt::ClickFocus)
         setFocus(Qt::MouseFocusReason);
+    const int x = pixelUnder(inWindow.x(), Across);
+    const int y = pixelUnder(inWindow.y(), Down);
+    if (Diverting) {
+        emit PressDiverted(event->button(), event->modifiers(), x, y);
+        return;
+    }
     Held |= event->button();
-    emit MouseDown(event->button(), event->modifiers(), pixelUnder(inWindow.x(), Across),
-                   pixelUnder(inWindow.y(), Down));
+    emit MouseDown(event->button(), event->modifiers(), x, y);
 }
 
 void BoardWidget::reportPointer(QPointF inWindow, const QMouseEvent *event)
@@ -367,6 +401,8 @@ void BoardWidget::reportPointer(QPointF inWindow, const QMouseEvent *event)
         keepHeld(event->buttons());
         if (Held)
             emit MouseMove(event->buttons(), event->modifiers(), x, y);
+        else
+            emit PointerOver(x, y);
     } else if (Held.testFlag(event->button())) {
         Held.setFlag(event->button(), false);
         emit MouseUp(event->button(), event->modifiers(), x, y);

@@ -38,6 +38,11 @@
 // edge presses included, so that the keys act on the board rather than on
 // the control focused before, and Tab passes the area by. Nothing on the
 // area shows the focus.
+//
+// A pattern held for placing shows as a preview: its cells drawn translucent
+// over the board, on screen only, never into the image nor the board. While
+// one shows, every flush goes through Qt, which draws the preview over the
+// cells it flushes.
 #pragma once
 
 #include "view/BoardSurface.h"
@@ -49,6 +54,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CounterBox;
@@ -93,6 +99,25 @@ public:
         return Image;
     }
 
+    // The colour cell (x, y), 0 <= x, y < 100, was last filled in: what the
+    // window shows there, but for a preview.
+    CellColour shownColour(int x, int y) const { return CellColours[x * 100 + y]; }
+
+    // Shows cells (x, y), each 0 <= x, y < 100, as the preview, in place of
+    // any shown before; shown at the next paint.
+    void showPreview(std::vector<std::pair<int, int>> cells);
+    // Takes the preview off the screen now.
+    void hidePreview();
+    bool previewShown() const { return !Preview.empty(); }
+
+    // While presses are diverted (a pattern held for placing), a press is
+    // reported as PressDiverted instead of MouseDown, and no move nor
+    // release follows it.
+    void divertPresses(bool divert) { Diverting = divert; }
+
+    // The preview's colour, drawn over the cells it covers.
+    static constexpr QRgb PreviewColour = 0x960090ff; // 0xAARRGGBB
+
 signals:
     // A press of any button, the second press of a double click included.
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
@@ -106,6 +131,11 @@ signals:
     // meanwhile), as soon as the area learns of it: when its window is no
     // longer blocked by the box, or at its next mouse event.
     void AllButtonsUp();
+    // A press while presses are diverted.
+    void PressDiverted(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // A move of the pointer over the area with no press reported held: with
+    // mouse tracking on, the pointer passing over the board.
+    void PointerOver(int X, int Y);
 
 protected:
     bool event(QEvent *event) override;
@@ -210,4 +240,7 @@ private:
     bool FillsTried = false;
     CounterBox *Counter = nullptr;
     bool CountShown = false;
+
+    std::vector<std::pair<int, int>> Preview;
+    bool Diverting = false;
 };

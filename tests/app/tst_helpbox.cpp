@@ -80,6 +80,9 @@ private slots:
         QTest::newRow("Tab") << "Tab, Shift+Tab\tmove between the controls";
         QTest::newRow("slider") << "Arrows, Page Up, Page Down\ton the slider: set the pause after each generation";
         QTest::newRow("F1") << "F1\tshows this help";
+        QTest::newRow("place") << "Ctrl+Shift+V\tholds the clipboard's pattern to place on the board where pressed";
+        QTest::newRow("turn and mirror") << "R, Shift+R, M, F, Escape\tholding a pattern: turn, turn back, mirror, flip, let go";
+        QTest::newRow("pictures") << "Ctrl+Shift+C, Ctrl+Shift+S\tcopy a picture (.png on Ctrl+S); save what follows as a GIF";
         QTest::newRow("formats")
             << "RLE (.rle), plaintext (.cells), Life 1.06 and Life 1.05 (.lif, .life), and any of them compressed "
                "with gzip (.gz); at most 1 MiB of text.";

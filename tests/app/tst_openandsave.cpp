@@ -271,7 +271,7 @@ private slots:
         for (const char *glob : {"(*.rle", "(*.cells", "*.lif *.life", "All files (*)"})
             QVERIFY2(open.contains(QLatin1String(glob)), qPrintable(open));
         QCOMPARE(dialogs.Filters[1], (QStringList{QStringLiteral("RLE (*.rle)"), QStringLiteral("Plaintext (*.cells)"),
-                                                  QStringLiteral("All files (*)")}));
+                                                  QStringLiteral("PNG picture (*.png)"), QStringLiteral("All files (*)")}));
     }
 
     // Open loads a file as a drop of it does, whatever it is called.

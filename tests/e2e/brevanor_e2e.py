@@ -31,12 +31,14 @@ import re
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
 import unittest
+import zlib
 
 try:
     from Xlib import X, Xatom, display as xdisplay, error as xerror
@@ -2659,6 +2661,393 @@ class Gallery(ProgramTest):
         if SERVER.platform == "xcb":
             self.assertTrue(wait_until(lambda: not app.dialogs()), "the gallery closes")
 
+
+# ---------------------------------------------------------------------------
+# Placing patterns, pictures and animations: files read here with readers of
+# the driver's own (PNG with zlib, GIF with its LZW), sharing nothing with
+# the program's writers.
+
+def png_pixels(data):
+    """A PNG's width, height and pixels as bytes, three (red, green, blue)
+    a pixel, row after row; 8-bit RGB and RGBA only, not interlaced."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise AssertionError("not a PNG file")
+    position, packed = 8, b""
+    while position < len(data):
+        length, kind = struct.unpack(">I4s", data[position:position + 8])
+        body = data[position + 8:position + 8 + length]
+        position += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            packed += body
+        elif kind == b"IEND":
+            break
+    if depth != 8 or colour_type not in (2, 6) or interlace:
+        raise AssertionError(f"a PNG of depth {depth}, colour type {colour_type}, interlace {interlace}")
+    step = 3 if colour_type == 2 else 4
+    raw = zlib.decompress(packed)
+    stride = width * step
+    previous = bytearray(stride)
+    pixels = bytearray()
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - step] if i >= step else 0
+            up = previous[i]
+            corner = previous[i - step] if i >= step else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                guess = left + up - corner
+                near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up), (abs(guess - corner), 2, corner))
+                line[i] = (line[i] + near[2]) & 0xFF
+        previous = line
+        if step == 3:
+            pixels += line
+        else:
+            del line[3::4]
+            pixels += line
+    return width, height, bytes(pixels)
+
+
+def gif_animation(data):
+    """An animated GIF as a viewer shows it: (width, height, frames, delays,
+    loops), each frame the screen's palette colours as bytes, three a pixel,
+    drawn over the frame before; delays in hundredths of a second; loops the
+    NETSCAPE2.0 loop count, or None without one."""
+    if data[:6] not in (b"GIF89a", b"GIF87a"):
+        raise AssertionError("not a GIF file")
+    width, height, flags = struct.unpack("<HHB", data[6:11])
+    position = 13
+    palette = None
+    if flags & 0x80:
+        size = 3 << ((flags & 7) + 1)
+        palette = data[position:position + size]
+        position += size
+
+    def blocks():
+        nonlocal position
+        out = bytearray()
+        while data[position]:
+            out += data[position + 1:position + 1 + data[position]]
+            position += 1 + data[position]
+        position += 1
+        return bytes(out)
+
+    canvas = bytearray(width * height * 3)
+    frames, delays, loops, delay = [], [], None, None
+    while True:
+        introducer = data[position]
+        position += 1
+        if introducer == 0x3B:
+            break
+        if introducer == 0x21:
+            label = data[position]
+            position += 1
+            if label == 0xF9:
+                delay = struct.unpack("<H", data[position + 2:position + 4])[0]
+                blocks()
+            elif label == 0xFF and data[position:position + 12] == b"\x0bNETSCAPE2.0":
+                position += 12
+                rest = blocks()
+                if rest[:1] == b"\x01":
+                    loops = struct.unpack("<H", rest[1:3])[0]
+            else:
+                blocks()
+            continue
+        if introducer != 0x2C:
+            raise AssertionError(f"a GIF block starting {introducer:#x}")
+        left, top, w, h, image_flags = struct.unpack("<HHHHB", data[position:position + 9])
+        position += 9
+        colours = palette
+        if image_flags & 0x80:
+            size = 3 << ((image_flags & 7) + 1)
+            colours = data[position:position + size]
+            position += size
+        if image_flags & 0x40:
+            raise AssertionError("an interlaced frame")
+        minimum = data[position]
+        position += 1
+        indices = lzw_decode(blocks(), minimum, w * h)
+        for y in range(h):
+            row = indices[y * w:(y + 1) * w]
+            start = ((top + y) * width + left) * 3
+            canvas[start:start + w * 3] = b"".join(colours[i * 3:i * 3 + 3] for i in row)
+        frames.append(bytes(canvas))
+        delays.append(delay)
+    return width, height, frames, delays, loops
+
+
+def lzw_decode(data, minimum, count):
+    """The palette indices of a GIF frame's LZW data."""
+    clear, end = 1 << minimum, (1 << minimum) + 1
+    table = [bytes([i]) for i in range(clear)] + [b"", b""]
+    size = minimum + 1
+    out = bytearray()
+    previous = None
+    acc = bits = position = 0
+    while len(out) < count:
+        while bits < size:
+            if position >= len(data):
+                return bytes(out)
+            acc |= data[position] << bits
+            position += 1
+            bits += 8
+        code = acc & ((1 << size) - 1)
+        acc >>= size
+        bits -= size
+        if code == clear:
+            table = table[:end + 1]
+            size = minimum + 1
+            previous = None
+            continue
+        if code == end:
+            break
+        if code < len(table):
+            entry = table[code]
+            if previous is not None and len(table) < 4096:
+                table.append(previous + entry[:1])
+        else:
+            entry = previous + previous[:1]
+            table.append(entry)
+        out += entry
+        previous = entry
+        if len(table) == 1 << size and size < 12:
+            size += 1
+    return bytes(out[:count])
+
+
+def picture_of(letters):
+    """The pixels (red, green, blue) a board of letters shows, five a cell."""
+    rgb = {"W": b"\xff\xff\xff", "B": b"\x00\x00\x00", "L": b"\x00\xff\x00", "R": b"\xff\x00\x00"}
+    out = bytearray()
+    for line in letters:
+        row = b"".join(rgb[letter] * CELL for letter in line)
+        out += row * CELL
+    return bytes(out)
+
+
+def first_wrong_pixel(pixels, expected):
+    for i in range(0, len(expected), 3):
+        if pixels[i:i + 3] != expected[i:i + 3]:
+            x, y = (i // 3) % BOARD_PIXELS, (i // 3) // BOARD_PIXELS
+            return f"pixel ({x},{y}) of cell ({x // CELL},{y // CELL}) is {pixels[i:i + 3].hex()}, " \
+                   f"expected {expected[i:i + 3].hex()}"
+    return None
+
+
+def read_selection_bytes(server, name, target):
+    """The bytes that the owner of a selection hands over as target."""
+    into = server.atom("BREVANOR_E2E_BYTES")
+    server.helper.convert_selection(server.atom(name), server.atom(target), into, X.CurrentTime)
+    server.display.flush()
+
+    def answered():
+        while server.display.pending_events():
+            event = server.display.next_event()
+            if event.type == X.SelectionNotify and event.requestor == server.helper:
+                return event
+        return None
+
+    event = wait_until(answered, interval=0.005)
+    if event is None or event.property == X.NONE:
+        raise AssertionError(f"the owner of {name} did not hand over {target}")
+    value = server.helper.get_full_property(into, X.AnyPropertyType, sizehint=1 << 24)
+    server.helper.delete_property(into)
+    return bytes(value.value) if value else b""
+
+
+class PlacingAndPictures(ProgramTest):
+    """A pattern held from the clipboard (ctrl+shift+v) placed at a pressed
+    cell beside what is there; a PNG saved (ctrl+s) and the picture copied
+    (ctrl+shift+c) equal the board read from the screen; an animation saved
+    (ctrl+shift+s) decodes to the generations; a cancelled one leaves no
+    file."""
+
+    screen = OpenAndSave.screen
+    dialog_shows = OpenAndSave.dialog_shows
+    choose = OpenAndSave.choose
+
+    def setUp(self):
+        super().setUp()
+        self.folder = tempfile.mkdtemp(prefix="pictures-", dir=SERVER.scratch)
+
+    def board_pixels(self):
+        """The drawing area's pixels as the screen shows them, three a pixel."""
+        if isinstance(self.app, WaylandBrevanor):
+            self.app.park_pointer()
+        left, top = self.app.origin()
+        grabbed = SERVER.grab(left + BOARD_LEFT, top + BOARD_TOP, BOARD_PIXELS, BOARD_PIXELS)
+        pixels = bytearray(BOARD_PIXELS * BOARD_PIXELS * 3)
+        pixels[0::3], pixels[1::3], pixels[2::3] = grabbed[2::4], grabbed[1::4], grabbed[0::4]
+        return bytes(pixels)
+
+    def hold_and_place(self, cells, press, keys=()):
+        """Holds the clipboard's pattern, presses keys, moves over the board
+        and presses the cell press: the preview shows the cells on the way
+        and is gone after, and the cells join what was there. Returns the
+        board."""
+        app = self.app
+        before = rows_of(app.board())
+        app.focus_slider()
+        SERVER.keys("ctrl+shift+v", *keys)
+        app.move_to(BOARD_LEFT + press[0] * CELL + 2, BOARD_TOP + press[1] * CELL + 2)
+        preview = {(x % BOARD_SIZE, y % BOARD_SIZE) for x, y in cells}
+
+        def previewed():
+            board = app.board()
+            return {(x, y) for y in range(BOARD_SIZE) for x in range(BOARD_SIZE) if board[y][x] == "?"} == preview
+
+        self.assertTrue(wait_until(previewed), "the preview follows the pointer over the board")
+        self.assertEqual(rows_of(tuple(line.replace("?", "B") for line in app.board())), before,
+                         "the board under the preview as it was")
+        app.press_board_pixel(press[0] * CELL + 2, press[1] * CELL + 2)
+        expected = tuple(row | board_of_cells(preview)[y] for y, row in enumerate(before))
+        self.assertBoard(letters_of(expected), message="placed beside what is there, the preview gone")
+        return expected
+
+    def test_placed_at_a_pressed_cell_beside_what_is_there(self):
+        app = self.app
+        # The program's own copy of a board that holds a glider and a
+        # blinker: the clipboard works within the program on either platform.
+        self.lay_cells(placed(GLIDER, 10, 20) + placed(BLINKER, 70, 70))
+        app.focus_slider()
+        SERVER.keys("ctrl+c")
+        time.sleep(0.3)
+        before = self.lay_cells(placed(BLINKER, 40, 40))
+        # The pattern is the rectangle around the live cells, from the
+        # glider to the blinker; its middle goes on the cell pressed.
+        width, height = 70 - 10 + 1, 72 - 20 + 1
+        at = (45, 40)
+        left, top = at[0] - width // 2, at[1] - height // 2
+        board = self.hold_and_place(placed(GLIDER, left, top) + placed(BLINKER, left + 60, top + 50), at)
+        if SERVER.platform == "xcb":
+            # Another program's pattern, turned a quarter turn clockwise (the
+            # top row becomes the right column), placed across the corner.
+            before = board
+            SERVER.set_clipboard(GLIDER_RLE)
+            turned = [(2 - y, x) for x, y in GLIDER]
+            self.hold_and_place(placed(turned, -1, -1), (0, 0), keys=("r",))
+        self.assertCounter(" 0", "placing leaves the counter alone")
+        # One step: ctrl+z takes the last placing back whole.
+        app.focus_slider()
+        SERVER.keys("ctrl+z")
+        self.assertBoard(letters_of(before), message="the last placing undone")
+
+    def test_saved_and_copied_pictures_equal_the_screen(self):
+        app = self.app
+        app.click(CONVERT)
+        self.assertBoard(text_pattern(DEFAULT_TEXT), message="the text's first copy in lime and red")
+        app.click(STEP)
+        if SERVER.platform == "xcb":  # the driver reads the clipboard as an X selection
+            shown = self.board_pixels()
+            SERVER.set_clipboard(None)
+            SERVER.take_selection("CLIPBOARD")
+            app.focus_slider()
+            SERVER.keys("ctrl+shift+c")
+            self.assertTrue(wait_until(lambda: SERVER.selection_owned_by_another("CLIPBOARD")),
+                            "the program took the clipboard")
+            width, height, pixels = png_pixels(read_selection_bytes(SERVER, "CLIPBOARD", "image/png"))
+            self.assertEqual((width, height), (BOARD_PIXELS, BOARD_PIXELS))
+            wrong = first_wrong_pixel(pixels, shown)
+            self.assertIsNone(wrong, f"the copied picture: {wrong}")
+        # What the window shows once the dialog has closed: a dialog over
+        # the board repaints it from its cells, in white and black.
+        path = os.path.join(self.folder, "board.png")
+        self.choose("ctrl+s", path, lambda: os.path.exists(path))
+        shown = self.board_pixels()
+        with open(path, "rb") as file:
+            width, height, pixels = png_pixels(file.read())
+        self.assertEqual((width, height), (BOARD_PIXELS, BOARD_PIXELS))
+        wrong = first_wrong_pixel(pixels, shown)
+        self.assertIsNone(wrong, f"the saved picture: {wrong}")
+
+    def writing_into_folder(self):
+        """Whether the program has a file of the folder open: the animation's
+        frames are being written (QSaveFile's file may have no name yet)."""
+        fds = f"/proc/{self.app.process.pid}/fd"
+        for fd in os.listdir(fds):
+            try:
+                if os.readlink(os.path.join(fds, fd)).startswith(self.folder + "/"):
+                    return True
+            except OSError:
+                pass
+        return False
+
+    def start_animation(self, frames, path, started):
+        """ctrl+shift+s: frames typed into the first dialog, path into the
+        file dialog after it, Return until started() holds."""
+        app = self.app
+        app.focus_slider()
+        before = self.screen()
+        SERVER.keys("ctrl+shift+s")
+        self.assertTrue(wait_until(lambda: self.dialog_shows(before)), "the number of frames is asked")
+        asking = {window.id for window, _ in app.dialogs()} if SERVER.platform == "xcb" else None
+        time.sleep(0.5)  # the dialog takes the keyboard focus, into its number box
+        SERVER.keys("ctrl+a")
+        SERVER.type_text(str(frames))
+        time.sleep(0.3)
+        SERVER.keys("Return")
+        if SERVER.platform == "xcb":
+            self.assertTrue(wait_until(lambda: any(window.id not in asking for window, _ in app.dialogs())),
+                            "a file dialog shows")
+            time.sleep(0.5)
+        else:
+            time.sleep(1.5)  # the driver sees no windows: time for the file dialog
+        SERVER.type_text(path)
+        time.sleep(0.3)
+        for _ in range(3):
+            SERVER.keys("Return")
+            if wait_until(started, timeout=2.0):
+                return
+        self.fail(f"the dialog did not take {path}")
+
+    def test_animation_frames_are_the_generations(self):
+        app = self.app
+        app.click(STEP)
+        start = app.board_rows()
+        self.assertIsNotNone(start)
+        # A pause of 30 ms: 3 hundredths of a second a frame.
+        app.slider_keys("Right", repeat=30)
+        path = os.path.join(self.folder, "run.gif")
+        self.start_animation(12, path, lambda: os.path.exists(path))
+        with open(path, "rb") as file:
+            width, height, frames, delays, loops = gif_animation(file.read())
+        self.assertEqual((width, height), (BOARD_PIXELS, BOARD_PIXELS))
+        self.assertEqual(len(frames), 12)
+        self.assertEqual(delays, [3] * 12)
+        self.assertEqual(loops, 0, "loops for ever")
+        board = start
+        for number, frame in enumerate(frames, 1):
+            wrong = first_wrong_pixel(frame, picture_of(letters_of(board)))
+            self.assertIsNone(wrong, f"frame {number}: {wrong}")
+            board = life_step(board)
+        self.assertEqual(app.board_rows(), start, "the board as it was")
+        self.assertCounter("1", "the counter as it was")
+        self.assertEqual(os.listdir(self.folder), ["run.gif"])
+
+    def test_cancelled_animation_leaves_no_file(self):
+        app = self.app
+        before = app.board()
+        path = os.path.join(self.folder, "long.gif")
+        self.start_animation(1000, path, self.writing_into_folder)
+        # Once the progress dialog has the keyboard, its Cancel.
+        if SERVER.platform == "xcb":
+            self.assertTrue(wait_until(lambda: [caption for _, caption in app.dialogs()] == ["Brevanor"]),
+                            f"a progress dialog shows: {app.dialogs()}")
+        time.sleep(0.5)
+        SERVER.keys("Escape")
+        self.assertTrue(wait_until(lambda: not self.writing_into_folder(), timeout=20), "the writing stops")
+        self.assertEqual(os.listdir(self.folder), [], "no file is left")
+        if SERVER.platform == "xcb":
+            self.assertTrue(wait_until(lambda: not app.dialogs()), f"no box shows: {app.dialogs()}")
+        self.assertBoard(before, message="the board as it was")
 
 class CountingResult(unittest.TextTestResult):
     def __init__(self, *args, **kwargs):

@@ -1,0 +1,46 @@
+// Placing a pattern into the board beside what is there, where a load lays
+// it over a cleared board.
+//
+// Ctrl+Shift+V takes the clipboard's pattern in hand; BeginPlacing takes
+// one from elsewhere in the program. While a pattern is held it follows the
+// pointer over the board as a translucent preview (at first where the
+// pointer is, or in the middle of the board), and a press on the board, with
+// any button, places it there instead of toggling a cell: its middle cell on
+// the cell pressed, its live cells added to the board's (see
+// placing/Placing.h), as one step of the history; then it is let go. While
+// it is held, R turns it a quarter turn clockwise and Shift+R anticlockwise,
+// M mirrors it left to right and F top to bottom, and Escape lets it go
+// without placing it (and stops no run). Those keys act wherever the focus
+// is in the window, the text box included, and only while a pattern is held:
+// at other times they keep their own meaning. All of it works during a run
+// too, between two generations.
+//
+// A clipboard without text, or a text that is no pattern, is refused in one
+// warning box titled "Brevanor" and changes nothing (a pattern already held
+// stays in hand).
+#pragma once
+
+#include <string>
+
+class TForm1;
+struct PlacingPattern;
+
+// Binds Ctrl+Shift+V and the presses on the board to form. Call once, when
+// form is made.
+void AttachPatternPlacing(TForm1 *form);
+
+// Reads patternText as a pattern (any format that Open reads) and holds it
+// for placing, in place of any pattern held. Refused: one warning box, and
+// false.
+bool BeginPlacing(const std::string &patternText);
+// Holds pattern for placing, in place of any pattern held.
+void BeginPlacing(const PlacingPattern &pattern);
+
+// The Ctrl+Shift+V key: the clipboard's text held for placing.
+void BeginPlacingFromClipboard();
+
+// Whether a pattern is held.
+bool IsPlacing();
+
+// Lets the held pattern go without placing it; nothing held: nothing happens.
+void CancelPlacing();
