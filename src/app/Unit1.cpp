@@ -16,6 +16,7 @@
 #include "engine/Random.h"
 #include "platform/ScrollRepaint.h"
 #include "seeding/TextPattern.h"
+#include "app/StatisticsAccess.h"
 #include "app/ToolTips.h"
 #include "platform/WindowPlacement.h"
 #include "platform/WindowSize.h"
@@ -58,6 +59,7 @@ TForm1::TForm1(QWidget *parent)
     ClickOnReturn(EditTextEntered, ButtonConvertToBitPattern);
     ClickOnEscape(this, ButtonStop);
     ShowHelpOnF1(this);
+    AttachStatisticsWindow(this);
 }
 
 void TForm1::showEvent(QShowEvent *event)

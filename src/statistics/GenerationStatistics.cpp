@@ -4,7 +4,6 @@ namespace {
 
 bool StopOnSettling = false;
 std::uint64_t Recorded = 0;
-std::function<void()> Listener;
 
 } // namespace
 
@@ -19,8 +18,6 @@ bool RecordGenerationStatistics()
 {
     const bool proven = BoardStatistics().RecordGeneration(CurrentPlane, NextPlane, SimulationState.GenerationCount);
     ++Recorded;
-    if (Listener)
-        Listener();
     return proven && StopOnSettling;
 }
 
@@ -49,7 +46,3 @@ std::uint64_t GenerationsRecorded()
     return Recorded;
 }
 
-void CallAfterEachGeneration(std::function<void()> listener)
-{
-    Listener = std::move(listener);
-}

@@ -1,6 +1,5 @@
 // The statistics of the board on show: its one series (BoardSeries.h), fed
-// by the generation cycle, the "Stop when settled" setting, and whoever
-// wants to hear of each generation.
+// by the generation cycle, and the "Stop when settled" setting.
 //
 // With "Stop when settled" on, a run stops at the generation whose board
 // proves the repetition: normally the first generation whose board equals
@@ -13,14 +12,13 @@
 #include "statistics/BoardSeries.h"
 
 #include <cstdint>
-#include <functional>
 
 // The series of the board on show.
 BoardSeries &BoardStatistics();
 
 // The one call of each generation, between ComputeNextGeneration and
 // CommitGeneration: records the generation from CurrentPlane to NextPlane,
-// numbered GenerationCount, and then calls the listener. Returns true when
+// numbered GenerationCount. Returns true when
 // the run is to stop here: this generation proved the repetition and "Stop
 // when settled" is on.
 bool RecordGenerationStatistics();
@@ -38,6 +36,3 @@ bool StopWhenSettled();
 
 // Generations recorded since the process started, for their rate.
 std::uint64_t GenerationsRecorded();
-
-// Called after each generation has been recorded (empty: none).
-void CallAfterEachGeneration(std::function<void()> listener);

@@ -1,0 +1,146 @@
+#include "app/StatisticsAccess.h"
+
+#include "app/ExceptionReport.h"
+#include "app/SaveFileCommit.h"
+#include "app/Unit1.h"
+#include "statistics/GenerationStatistics.h"
+#include "statisticsview/StatisticsWindow.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QScreen>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The folder of the last statistics saved; empty until then.
+QString LastFolder;
+
+// The counter box's own menu with the window's entry at its end.
+class CounterMenuEntry : public QObject
+{
+public:
+    CounterMenuEntry(QLineEdit *box, QAction *entry)
+        : QObject(box)
+        , Entry(entry)
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ContextMenu)
+            return false;
+        auto *box = static_cast<QLineEdit *>(watched);
+        QMenu *menu = box->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addSeparator();
+        menu->addAction(Entry);
+        menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
+
+private:
+    QAction *Entry;
+};
+
+// Beside the main window, on its right where the screen has room.
+void PlaceBeside(QWidget *window, QWidget *owner)
+{
+    window->adjustSize();
+    const QRect main = owner->frameGeometry();
+    const QRect screen = owner->screen()->availableGeometry();
+    QPoint at(main.right() + 8, main.top());
+    if (at.x() + window->width() > screen.right())
+        at.setX(std::max(screen.left(), main.left() - 8 - window->width()));
+    at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() - window->height())));
+    window->move(at);
+}
+
+void SaveStatistics(QWidget *window)
+{
+    QFileDialog dialog(window, QStringLiteral("Save Statistics"),
+                       !LastFolder.isEmpty() && QFileInfo(LastFolder).isDir() ? LastFolder : QDir::currentPath());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("CSV (*.csv)"), QStringLiteral("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().value(0).isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().first();
+    LastFolder = QFileInfo(path).absolutePath();
+    const QString failure = SaveStatisticsTo(path);
+    if (!failure.isEmpty())
+        QMessageBox::warning(window, QStringLiteral("Brevanor"),
+                             QStringLiteral("The statistics could not be saved to \"%1\": %2.")
+                                 .arg(QDir::toNativeSeparators(path), failure));
+}
+
+} // namespace
+
+void AttachStatisticsWindow(TForm1 *form)
+{
+    auto *window = new StatisticsWindow(form);
+    auto *toggle = new QAction(QStringLiteral("Statistics"), form);
+    toggle->setCheckable(true);
+    toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    toggle->setShortcutContext(Qt::WindowShortcut);
+    toggle->setAutoRepeat(false);
+    form->addAction(toggle);
+    window->addAction(toggle);
+    QObject::connect(toggle, &QAction::triggered, window, [window, form](bool show) {
+        if (!show) {
+            window->hide();
+            return;
+        }
+        if (!window->isVisible() && window->pos() == QPoint())
+            PlaceBeside(window, form);
+        window->show();
+        window->raise();
+    });
+    QObject::connect(window, &StatisticsWindow::visibilityChanged, toggle, &QAction::setChecked);
+    QObject::connect(window, &StatisticsWindow::saveRequested, window,
+                     [window] { ReportExceptions([window] { SaveStatistics(window); }); });
+    new CounterMenuEntry(form->EditIterations, toggle);
+}
+
+QString SaveStatisticsTo(const QString &path)
+{
+    const QFileInfo info(path);
+    // A save replaces the file by renaming the new one over it, which would
+    // put a regular file in place of a pipe or a device.
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("Not a regular file");
+    FollowBoardOnShow();
+    const BoardSeries &series = BoardStatistics();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    // Written a stretch at a time: a long series makes a long file.
+    constexpr std::int64_t Stretch = 1 << 16;
+    std::string text = BoardSeries::CsvHeader;
+    for (std::int64_t from = 0; from < series.Length(); from += Stretch) {
+        if (!text.empty() && from > 0) {
+            errno = 0;
+            if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+                const QString reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
+                file.cancelWriting();
+                return reason;
+            }
+            text.clear();
+        }
+        series.AppendCsv(from, std::min(series.Length(), from + Stretch), text);
+    }
+    return WriteAndCommit(file, text);
+}
