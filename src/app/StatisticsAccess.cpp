@@ -106,8 +106,10 @@ void AttachStatisticsWindow(TForm1 *form)
         }
         if (!window->isVisible() && window->pos() == QPoint())
             PlaceBeside(window, form);
+        // Shown with the keyboard, so that its keys work at once.
         window->show();
         window->raise();
+        window->activateWindow();
     });
     QObject::connect(window, &StatisticsWindow::visibilityChanged, toggle, &QAction::setChecked);
     QObject::connect(window, &StatisticsWindow::saveRequested, window,

@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -74,10 +74,6 @@ StatisticsWindow::StatisticsWindow(QWidget *owner)
     SetStopWhenSettled(false);
     connect(StopBox, &QCheckBox::toggled, this, [](bool on) { SetStopWhenSettled(on); });
     connect(Save, &QPushButton::clicked, this, &StatisticsWindow::saveRequested);
-    auto *saveKey = new QShortcut(QKeySequence::Save, this);
-    saveKey->setContext(Qt::WindowShortcut);
-    saveKey->setAutoRepeat(false);
-    connect(saveKey, &QShortcut::activated, this, &StatisticsWindow::saveRequested);
 
     RefreshTimer->setSingleShot(true);
     RefreshTimer->setTimerType(Qt::PreciseTimer);
@@ -89,6 +85,21 @@ StatisticsWindow::StatisticsWindow(QWidget *owner)
 StatisticsWindow::~StatisticsWindow()
 {
     CallAfterEachFlush(nullptr);
+}
+
+bool StatisticsWindow::event(QEvent *event)
+{
+    // The main window's shortcuts stay active in its tool windows, and Save
+    // there saves the board: here the key is taken before any shortcut.
+    const auto type = event->type();
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress)
+        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Save)) {
+        event->accept();
+        if (type == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            emit saveRequested();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void StatisticsWindow::showEvent(QShowEvent *event)

@@ -50,6 +50,7 @@ signals:
     void visibilityChanged(bool visible);
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 

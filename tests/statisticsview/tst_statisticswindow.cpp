@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -113,6 +114,20 @@ private slots:
         menu->close();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(Form1->geometry(), mainGeometry);
+    }
+
+    // Ctrl+S in the statistics window asks for its save, not the board's.
+    void saveKeyInTheWindow()
+    {
+        OpenWindow();
+        StatisticsWindow *window = Window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QSignalSpy saves(window, &StatisticsWindow::saveRequested);
+        // Heard without the dialog that the window opens on it.
+        QObject::disconnect(window, &StatisticsWindow::saveRequested, window, nullptr);
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(saves.size(), 1);
     }
 
     // Every change shows at once: a reset, a press, generations, an undo;
