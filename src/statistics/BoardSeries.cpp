@@ -34,15 +34,19 @@ bool BoardSeries::IsLastRecorded(const Plane &board, std::int32_t generation) co
 bool BoardSeries::RecordGeneration(const Plane &before, const Plane &after, std::int32_t generation)
 {
     const auto previous = static_cast<std::int32_t>(static_cast<std::uint32_t>(generation) - 1u);
-    if (!IsLastRecorded(before, previous))
+    // The usual case in one pass: before is the board last recorded, and
+    // after becomes it.
+    const GenerationPass pass = PassOverGeneration(before, after, LastBoard);
+    if (!Started || LastGeneration != previous || !pass.BeforeWasRecorded) {
         StartSeries(before, previous);
-    const PlaneCounts counts = CountGeneration(before, after);
-    std::memcpy(LastBoard, after, sizeof(Plane));
+        std::memcpy(LastBoard, after, sizeof(Plane));
+    }
+    const PlaneCounts &counts = pass.Counts;
     LastGeneration = generation;
     ++Boards;
     ++Changes;
     const bool settledBefore = Detector.Settled();
-    const bool proven = Detector.Add(after);
+    const bool proven = Detector.Add(after, pass.AfterHash);
     if (!settledBefore)
         Keep({static_cast<std::uint16_t>(counts.Population), static_cast<std::uint16_t>(counts.Births),
               static_cast<std::uint16_t>(counts.Deaths)});

@@ -31,20 +31,75 @@ inline int SumOfBytes(std::uint64_t lanes)
     return static_cast<int>((pairs * 0x0001000100010001ull) >> 48);
 }
 
+// The hash reads the plane in groups of eight words, packed into one: a
+// cell holds 0 or 1, so word j of a group shifted by j fills bit j of every
+// byte. Four lanes take the groups in turn, so that their multiplications
+// overlap.
+struct PlaneHasher {
+    std::uint64_t Lanes[4] = {0x9e3779b97f4a7c15ull, 0xbf58476d1ce4e5b9ull, 0x94d049bb133111ebull,
+                              0x2545f4914f6cdd1dull};
+
+    void AddGroup(int group, std::uint64_t packed)
+    {
+        std::uint64_t &lane = Lanes[group % 4];
+        lane = (lane ^ packed) * 0x9fb21c651e98df25ull + (lane >> 29);
+    }
+    std::uint64_t Result() const { return Mix(Lanes[0] ^ Mix(Lanes[1] ^ Mix(Lanes[2] ^ Mix(Lanes[3])))); }
+};
+
+constexpr int GroupWords = 8;
+// Counters of bytes take at most 255 words: 31 groups.
+constexpr int CountedGroups = 31;
+constexpr int Groups = (Words + GroupWords - 1) / GroupWords;
+
 } // namespace
+
+GenerationPass PassOverGeneration(const Plane &before, const Plane &after, Plane &recorded)
+{
+    GenerationPass pass;
+    PlaneHasher hasher;
+    std::uint64_t differ = 0;
+    std::uint64_t live = 0, born = 0, died = 0;
+    const auto flushCounts = [&] {
+        pass.Counts.Population += SumOfBytes(live);
+        pass.Counts.Births += SumOfBytes(born);
+        pass.Counts.Deaths += SumOfBytes(died);
+        live = born = died = 0;
+    };
+    const auto takeWord = [&](int word, int inGroup, std::uint64_t &packed) {
+        const std::uint64_t old = WordAt(before, word);
+        const std::uint64_t now = WordAt(after, word);
+        differ |= old ^ WordAt(recorded, word);
+        std::memcpy(&recorded[0][0] + word * 8, &now, sizeof now);
+        live += now;
+        born += now & ~old;
+        died += old & ~now;
+        packed |= now << inGroup;
+    };
+    for (int group = 0; group < Groups; ++group) {
+        const int first = group * GroupWords;
+        std::uint64_t packed = 0;
+        if (first + GroupWords <= Words) {
+            for (int j = 0; j < GroupWords; ++j)
+                takeWord(first + j, j, packed);
+        } else {
+            for (int j = 0; first + j < Words; ++j)
+                takeWord(first + j, j, packed);
+        }
+        hasher.AddGroup(group, packed);
+        if (group % CountedGroups == CountedGroups - 1)
+            flushCounts();
+    }
+    flushCounts();
+    pass.AfterHash = hasher.Result();
+    pass.BeforeWasRecorded = differ == 0;
+    return pass;
+}
 
 std::uint64_t HashPlane(const Plane &plane)
 {
-    // Four independent lanes, so that the multiplications overlap.
-    std::uint64_t lane[4] = {0x9e3779b97f4a7c15ull, 0xbf58476d1ce4e5b9ull, 0x94d049bb133111ebull,
-                             0x2545f4914f6cdd1dull};
-    int word = 0;
-    for (; word + 4 <= Words; word += 4)
-        for (int i = 0; i < 4; ++i)
-            lane[i] = (lane[i] ^ WordAt(plane, word + i)) * 0x9fb21c651e98df25ull + (lane[i] >> 29);
-    for (int i = 0; word < Words; ++word, ++i)
-        lane[i] = (lane[i] ^ WordAt(plane, word)) * 0x9fb21c651e98df25ull + (lane[i] >> 29);
-    return Mix(lane[0] ^ Mix(lane[1] ^ Mix(lane[2] ^ Mix(lane[3]))));
+    Plane copy;
+    return PassOverGeneration(plane, plane, copy).AfterHash;
 }
 
 PlaneCounts CountGeneration(const Plane &before, const Plane &after)
@@ -72,13 +127,10 @@ PlaneCounts CountGeneration(const Plane &before, const Plane &after)
 
 void PackPlane(const Plane &plane, PackedPlane &packed)
 {
-    const std::uint8_t *cells = &plane[0][0];
-    for (int byte = 0; byte < PackedPlaneBytes; ++byte) {
-        std::uint8_t bits = 0;
-        for (int bit = 0; bit < 8; ++bit)
-            bits |= static_cast<std::uint8_t>((cells[byte * 8 + bit] != 0) << bit);
-        packed[byte] = bits;
-    }
+    // Bytes of 0 or 1 at bits 0, 8, ..., 56: the multiplication gathers
+    // them, byte k at bit 56 + k, with no carries between them.
+    for (int word = 0; word < Words; ++word)
+        packed[word] = static_cast<std::uint8_t>((WordAt(plane, word) * 0x0102040810204080ull) >> 56);
 }
 
 void UnpackPlane(const PackedPlane &packed, Plane &plane)

@@ -21,6 +21,16 @@ struct PlaneCounts {
 // The counts of one generation from before to after, in one pass.
 PlaneCounts CountGeneration(const Plane &before, const Plane &after);
 
+struct GenerationPass {
+    PlaneCounts Counts;
+    std::uint64_t AfterHash = 0; // HashPlane(after)
+    bool BeforeWasRecorded = false; // before equals recorded as it was
+};
+
+// What a generation from before to after needs, in one pass over the
+// three planes, after copied into recorded on the way.
+GenerationPass PassOverGeneration(const Plane &before, const Plane &after, Plane &recorded);
+
 inline constexpr int PackedPlaneBytes = PlaneCells / 8;
 using PackedPlane = std::array<std::uint8_t, PackedPlaneBytes>;
 

@@ -38,10 +38,14 @@ void SettleDetector::Start(const Plane &board)
 
 bool SettleDetector::Add(const Plane &board)
 {
+    return Add(board, Settled() ? 0 : HashPlane(board));
+}
+
+bool SettleDetector::Add(const Plane &board, std::uint64_t hash)
+{
     const std::int64_t index = Boards++;
     if (Settled())
         return false;
-    const std::uint64_t hash = HashPlane(board);
     // The table answers for every cycle that starts within it, also past it.
     if (index > 0) {
         const std::int64_t earlier = FindEqual(hash, board);

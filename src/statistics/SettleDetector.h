@@ -42,6 +42,8 @@ public:
     // made from the one before. Returns true for the board that proves the
     // repetition; once proven, boards are only counted.
     bool Add(const Plane &board);
+    // The same, with board's HashPlane known.
+    bool Add(const Plane &board, std::uint64_t hash);
 
     // Boards seen since Start, the start board included.
     std::int64_t Length() const { return Boards; }
