@@ -55,17 +55,29 @@ private:
     QAction *Entry;
 };
 
-// Beside the main window, on its right where the screen has room.
-void PlaceBeside(QWidget *window, QWidget *owner)
+// Beside the main window where the screen has room: on its right, on its
+// left, or else at the screen's right edge, over the buttons but clear of
+// the board, which the window system draws fastest while nothing covers it.
+void PlaceBeside(QWidget *window, TForm1 *owner)
 {
     window->adjustSize();
     const QRect main = owner->frameGeometry();
     const QRect screen = owner->screen()->availableGeometry();
-    QPoint at(main.right() + 8, main.top());
-    if (at.x() + window->width() > screen.right())
-        at.setX(std::max(screen.left(), main.left() - 8 - window->width()));
-    at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() - window->height())));
-    window->move(at);
+    const QRect board(owner->PaintBox1->mapToGlobal(QPoint(0, 0)), owner->PaintBox1->size());
+    const int top = std::clamp(main.top(), screen.top(), std::max(screen.top(), screen.bottom() - window->height()));
+    const QPoint candidates[] = {
+        {main.right() + 8, top},
+        {main.left() - 8 - window->width(), top},
+        {screen.right() - window->width(), top},
+    };
+    for (const QPoint at : candidates) {
+        const QRect place(at, window->size());
+        if (screen.contains(place) && !place.intersects(board)) {
+            window->move(at);
+            return;
+        }
+    }
+    window->move(std::max(screen.left(), screen.right() - window->width()), top);
 }
 
 void SaveStatistics(QWidget *window)

@@ -24,6 +24,11 @@ constexpr qint64 RateSpanMs = 500;
 
 const QString None = QStringLiteral("-");
 
+// During a run the window is redrawn at most this often: its curve and
+// fields change with every refresh, and each redraw costs the window system
+// as much as many generations do.
+constexpr int RunRefreshMs = 40;
+
 QLineEdit *Field(QWidget *parent)
 {
     auto *field = new QLineEdit(parent);
@@ -126,7 +131,8 @@ void StatisticsWindow::scheduleRefresh()
 {
     if (RefreshTimer->isActive() || !isVisible())
         return;
-    RefreshTimer->start(int(std::max<qint64>(0, frameMs() - SinceRefresh.elapsed())));
+    const int interval = IsRunning() ? std::max(frameMs(), RunRefreshMs) : frameMs();
+    RefreshTimer->start(int(std::max<qint64>(0, interval - SinceRefresh.elapsed())));
 }
 
 void StatisticsWindow::refresh()
@@ -159,7 +165,7 @@ void StatisticsWindow::refresh()
     }
     ShownRunning = running;
     if (running)
-        RefreshTimer->start(frameMs());
+        RefreshTimer->start(std::max(frameMs(), RunRefreshMs));
     if (series.Revision() != DrawnRevision) {
         DrawnRevision = series.Revision();
         Curve->update();
