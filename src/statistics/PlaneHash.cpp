@@ -57,8 +57,10 @@ constexpr int Groups = (Words + GroupWords - 1) / GroupWords;
 GenerationPass PassOverGeneration(const Plane &before, const Plane &after, Plane &recorded)
 {
     GenerationPass pass;
+    // The C library compares and copies whole planes fastest.
+    pass.BeforeWasRecorded = std::memcmp(before, recorded, sizeof(Plane)) == 0;
+    std::memcpy(recorded, after, sizeof(Plane));
     PlaneHasher hasher;
-    std::uint64_t differ = 0;
     std::uint64_t live = 0, born = 0, died = 0;
     const auto flushCounts = [&] {
         pass.Counts.Population += SumOfBytes(live);
@@ -66,25 +68,18 @@ GenerationPass PassOverGeneration(const Plane &before, const Plane &after, Plane
         pass.Counts.Deaths += SumOfBytes(died);
         live = born = died = 0;
     };
-    const auto takeWord = [&](int word, int inGroup, std::uint64_t &packed) {
-        const std::uint64_t old = WordAt(before, word);
-        const std::uint64_t now = WordAt(after, word);
-        differ |= old ^ WordAt(recorded, word);
-        std::memcpy(&recorded[0][0] + word * 8, &now, sizeof now);
-        live += now;
-        born += now & ~old;
-        died += old & ~now;
-        packed |= now << inGroup;
-    };
     for (int group = 0; group < Groups; ++group) {
         const int first = group * GroupWords;
+        const int words = first + GroupWords <= Words ? GroupWords : Words - first;
         std::uint64_t packed = 0;
-        if (first + GroupWords <= Words) {
-            for (int j = 0; j < GroupWords; ++j)
-                takeWord(first + j, j, packed);
-        } else {
-            for (int j = 0; first + j < Words; ++j)
-                takeWord(first + j, j, packed);
+        for (int j = 0; j < words; ++j) {
+            const std::uint64_t old = WordAt(before, first + j);
+            const std::uint64_t now = WordAt(after, first + j);
+            const std::uint64_t changed = old ^ now;
+            live += now;
+            born += changed & now;
+            died += changed & old;
+            packed |= now << j;
         }
         hasher.AddGroup(group, packed);
         if (group % CountedGroups == CountedGroups - 1)
@@ -92,7 +87,6 @@ GenerationPass PassOverGeneration(const Plane &before, const Plane &after, Plane
     }
     flushCounts();
     pass.AfterHash = hasher.Result();
-    pass.BeforeWasRecorded = differ == 0;
     return pass;
 }
 
