@@ -4,7 +4,8 @@
 //
 //   brevanor_bench [benchmark options] [BOARD_FILE]
 //       times one generation (ComputeNextGeneration, the changed-cell walk,
-//       CommitGeneration) and each of its parts, in ns per generation.
+//       CommitGeneration) and each of its parts, in ns per generation, and
+//       a generation with the statistics that the cycle records.
 //   brevanor_bench --generations N [BOARD_FILE]
 //       runs exactly N generations once, untimed, then prints the final board
 //       in the file's form and its population on a line of its own; so the
@@ -13,6 +14,7 @@
 //       goes to standard error.
 #include "engine/Board.h"
 #include "BoardFile.h"
+#include "statistics/GenerationStatistics.h"
 
 #include <benchmark/benchmark.h>
 
@@ -113,6 +115,30 @@ void BM_CommitGeneration(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CommitGeneration);
+
+// One generation as BM_Generation, with the statistics the generation cycle
+// records between the painting and the commit: the difference between the
+// two is what the statistics cost a generation.
+void BM_GenerationWithStatistics(benchmark::State &state)
+{
+    LayStartBoard();
+    SimulationState.GenerationCount = 0;
+    int generation = 0;
+    for (auto _ : state) {
+        if (++generation == GenerationsPerRestart) {
+            generation = 0;
+            LayStartBoard();
+            SimulationState.GenerationCount = 0;
+        }
+        ++SimulationState.GenerationCount;
+        ComputeNextGeneration();
+        WalkChangedCells();
+        RecordGenerationStatistics();
+        CommitGeneration();
+    }
+    state.counters["changed_cells"] = ChangedCells;
+}
+BENCHMARK(BM_GenerationWithStatistics);
 
 int Usage()
 {

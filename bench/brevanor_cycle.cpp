@@ -10,17 +10,21 @@
 // and the processor time they took, and with --board-out writes the final
 // board in the file form. Then prints the time of a whole-board paint. Run
 // it under an X server (QT_QPA_PLATFORM=xcb) or a Wayland compositor
-// (QT_QPA_PLATFORM=wayland): scripts/measure-cycle.sh does.
+// (QT_QPA_PLATFORM=wayland): scripts/measure-cycle.sh does. With
+// BREVANOR_STATISTICS_WINDOW=1 in the environment the statistics window is
+// opened beside the main window (as Ctrl+I opens it) before the run.
 #include "BoardFile.h"
 #include "view/BoardView.h"
 #include "app/Entry.h"
 #include "app/Unit1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +74,31 @@ int main(int argc, char **argv)
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
     std::printf("window-up-ms %.1f\n", sinceStart.nsecsElapsed() / 1e6);
+    if (qEnvironmentVariableIntValue("BREVANOR_STATISTICS_WINDOW") == 1) {
+        const QList<QAction *> actions = Form1->actions();
+        const auto statistics = std::find_if(actions.begin(), actions.end(), [](QAction *action) {
+            return action->text() == QLatin1String("Statistics");
+        });
+        if (statistics == actions.end()) {
+            std::fprintf(stderr, "brevanor_cycle: no statistics window\n");
+            return 1;
+        }
+        (*statistics)->trigger();
+        QWidget *window = nullptr;
+        for (QWidget *each : QApplication::topLevelWidgets())
+            if (each->windowTitle() == QLatin1String("Statistics") && each->isVisible())
+                window = each;
+        waiting.restart();
+        while (window && !window->windowHandle()->isExposed() && waiting.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (!window || !window->windowHandle()->isExposed()) {
+            std::fprintf(stderr, "brevanor_cycle: the statistics window did not show\n");
+            return 1;
+        }
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        std::printf("statistics-window 1\n");
+    }
     Form1->TrackBar1->setValue(pauseMs);
 
     // The start board, as a reset lays it.

@@ -11,9 +11,10 @@
 # engine alone computes. With BREVANOR_SYSCALLS=1 it then runs the cycle twice
 # more under `strace -c -f`, for SECONDS and for none (start-up, one
 # generation and the whole-board paints), and prints the system calls per
-# generation of the difference, by call.
+# generation of the difference, by call. With BREVANOR_STATISTICS_WINDOW=1
+# the statistics window is open beside the main window during the run.
 #
-#   [BREVANOR_PLATFORM=xcb|wayland] [QT_SCALE_FACTOR=F] [BREVANOR_PAUSE=MS] [BREVANOR_PIN=1] [BREVANOR_SYSCALLS=1] scripts/measure-cycle.sh [BUILD_DIR [SECONDS [BOARD_FILE]]]
+#   [BREVANOR_PLATFORM=xcb|wayland] [QT_SCALE_FACTOR=F] [BREVANOR_STATISTICS_WINDOW=1] [BREVANOR_PAUSE=MS] [BREVANOR_PIN=1] [BREVANOR_SYSCALLS=1] scripts/measure-cycle.sh [BUILD_DIR [SECONDS [BOARD_FILE]]]
 set -euo pipefail
 platform=${BREVANOR_PLATFORM:-xcb}
 scale=${QT_SCALE_FACTOR:-1}
@@ -105,6 +106,7 @@ awk -v g="$generations" -v r="$rate" -v e="$engine_ns" -v same="$same" -v p="$pr
     printf "whole board:   %d us per paint of a whole random board\n", w
     printf "final board:   %s\n", same
 }'
+[ "${BREVANOR_STATISTICS_WINDOW:-0}" = 1 ] && echo "statistics:    the window open during the run"
 [ "$same" = "the same as the engine's alone" ] || exit 1
 
 if [ "${BREVANOR_SYSCALLS:-0}" = 1 ]; then

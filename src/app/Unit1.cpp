@@ -18,6 +18,7 @@
 #include "engine/Random.h"
 #include "app/ScrollRepaint.h"
 #include "seeding/TextPattern.h"
+#include "app/StatisticsAccess.h"
 #include "app/ToolTips.h"
 #include "platform/WindowPlacement.h"
 #include "platform/WindowSize.h"
@@ -59,6 +60,7 @@ TForm1::TForm1(QWidget *parent)
     AttachHistory(this);
     AttachPatternPlacing(this);
     AttachBoardPictures(this);
+    AttachStatisticsWindow(this);
     CallOnScroll(ClientScroller, this, [this] { FormPaint(); });
     createActions();
 }

@@ -1,6 +1,7 @@
 #include "control/Generations.h"
 
 #include "engine/Board.h"
+#include "statistics/GenerationStatistics.h"
 #include "view/BoardView.h"
 
 #include <QAbstractEventDispatcher>
@@ -41,6 +42,10 @@ void RunOneGeneration()
         const PaintBatch batch;
         ComputeNextGeneration();
         PaintChangedCells();
+        // A run stops at the generation that proves the board repeats, as
+        // if Stop had been clicked during it.
+        if (RecordGenerationStatistics())
+            SimulationState.StopRequested = true;
         CommitGeneration();
         ShowCountInCounterBox();
     }

@@ -7,7 +7,8 @@
 #pragma once
 
 // One generation in six steps: GenerationCount + 1 (wrapping from 2147483647
-// to -2147483648), ComputeNextGeneration, PaintChangedCells,
+// to -2147483648), ComputeNextGeneration, PaintChangedCells (then its
+// statistics recorded, which may request a stop: GenerationStatistics.h),
 // CommitGeneration, the count in decimal into the counter box, and a pause of
 // StepDelayMs milliseconds (a yield at 0). Handles no window event.
 void RunOneGeneration();

@@ -6,13 +6,21 @@ namespace {
 
 BoardSurface *Surface = nullptr;
 int OpenBatches = 0;
+std::function<void()> FlushListener;
+
+void Flush()
+{
+    Surface->flush();
+    if (FlushListener)
+        FlushListener();
+}
 
 inline CellColour ColourOf(std::uint8_t value) { return value != 0 ? clWhite : clBlack; }
 
 void FlushOutsideBatch()
 {
     if (OpenBatches == 0)
-        Surface->flush();
+        Flush();
 }
 
 } // namespace
@@ -30,7 +38,12 @@ PaintBatch::PaintBatch()
 PaintBatch::~PaintBatch()
 {
     if (--OpenBatches == 0 && Surface)
-        Surface->flush();
+        Flush();
+}
+
+void CallAfterEachFlush(std::function<void()> listener)
+{
+    FlushListener = std::move(listener);
 }
 
 void PaintCell(int x, int y, CellColour colour)

@@ -11,6 +11,7 @@
 #include "view/BoardSurface.h"
 
 #include <cstdint>
+#include <functional>
 
 inline constexpr int CellSize = 5;
 inline constexpr int BoardPixels = 100 * CellSize;
@@ -39,6 +40,10 @@ void PaintChangedCells();
 // with it: at once outside a PaintBatch, when the outermost batch ends
 // inside one.
 void ShowCount(std::int32_t count);
+
+// Calls listener after each flush to the surface (empty: none). Every
+// change of the board is painted at once, so each one ends in a flush.
+void CallAfterEachFlush(std::function<void()> listener);
 
 // While one exists, painted cells and the count wait and go on screen
 // together when the outermost batch ends.

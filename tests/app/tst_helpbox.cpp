@@ -75,6 +75,9 @@ private slots:
         QTest::newRow("undo") << "Ctrl+Z\tundoes the last change (in the text box: the typing)";
         QTest::newRow("redo") << "Ctrl+Shift+Z, Ctrl+Y\tredoes it";
         QTest::newRow("Escape") << "Escape\tstops a run";
+        QTest::newRow("statistics") << "Ctrl+I\tshows or hides statistics (also in the counter's menu)";
+        QTest::newRow("save statistics") << "Ctrl+S in statistics\tsaves the population of each generation as CSV";
+        QTest::newRow("stop when settled") << "Stop when settled\tstops at the first generation equal to an earlier one";
         QTest::newRow("Return") << "Return, Enter\tclicks the focused button; in the text box, converts it";
         QTest::newRow("Space") << "Space\tclicks the focused button";
         QTest::newRow("Tab") << "Tab, Shift+Tab\tmove between the controls";

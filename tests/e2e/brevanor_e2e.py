@@ -3072,6 +3072,197 @@ def screenshot(out):
         app.end()
 
 
+def first_repetition(rows):
+    """The first generation whose board equals an earlier one, and that
+    earlier generation, by the reference: (repeat, start)."""
+    seen = {}
+    generation = 0
+    while rows not in seen:
+        seen[rows] = generation
+        rows = life_step(rows)
+        generation += 1
+    return generation, seen[rows]
+
+
+def population(rows):
+    return sum(bin(row).count("1") for row in rows)
+
+
+class StatisticsWindow(ProgramTest):
+    """The statistics window: ctrl+i shows and hides it; it is read through
+    its fields as the counter box is (click, ctrl+a, the X selection), and
+    worked with keys alone (its check box takes the focus when it shows, and
+    ctrl+s saves the CSV), since on Wayland the compositor places it where it
+    will. Its figures are checked against the board on the screen and the
+    reference's generations."""
+
+    CAPTION = "Statistics"
+    FIELDS = ("generation", "population", "births", "deaths", "rate", "settled")
+
+    def setUp(self):
+        super().setUp()
+        self.folder = tempfile.mkdtemp(prefix="statistics-", dir=SERVER.scratch)
+        self.statistics = None
+
+    def toggle_statistics(self, showing):
+        """ctrl+i in the main window (showing False: in the statistics
+        window, which has the focus), until the window shows or hides."""
+        app = self.app
+        if showing:
+            app.focused = False  # Wayland: the focus may have moved with the window
+            app.focus()
+        if SERVER.platform != "xcb":
+            SERVER.keys("ctrl+i")
+            time.sleep(1.0)  # weston maps or unmaps it and moves the focus
+            return
+        SERVER.keys("ctrl+i")
+        shown = lambda: [window for window, caption in app.dialogs() if caption == self.CAPTION]
+        if showing:
+            found = wait_until(shown)
+            self.assertTrue(found, "ctrl+i: the statistics window shows")
+            self.statistics = found[0]
+            focused = lambda: SERVER.display.get_input_focus().focus == self.statistics
+            self.assertTrue(wait_until(focused), "the statistics window takes the keyboard focus")
+        else:
+            self.assertTrue(wait_until(lambda: not shown()), "ctrl+i: the statistics window hides")
+
+    def field_point(self, name):
+        """The screen point inside a field of the statistics window: the
+        fields are the first six white boxes from its top, along a column
+        near its right edge."""
+        geometry = self.statistics.get_geometry()
+        position = SERVER.root.translate_coords(self.statistics, 0, 0)
+        x = geometry.width - 20
+        column = SERVER.grab(position.x + x, position.y, 1, geometry.height)
+        runs, start = [], None
+        for y in range(geometry.height + 1):
+            white = y < geometry.height and column[4 * y:4 * y + 3] == b"\xff\xff\xff"
+            if white and start is None:
+                start = y
+            elif not white and start is not None:
+                runs.append((start, y))
+                start = None
+        fields = [(top + bottom) // 2 for top, bottom in runs if 10 <= bottom - top <= 40][:len(self.FIELDS)]
+        self.assertEqual(len(fields), len(self.FIELDS), f"the fields along x = {x}: {runs}")
+        return position.x + x, position.y + fields[self.FIELDS.index(name)]
+
+    def read_field(self, name):
+        SERVER.take_selection("PRIMARY")
+        self.app.click_screen(*self.field_point(name))
+        SERVER.keys("ctrl+a")
+        self.assertTrue(wait_until(lambda: SERVER.selection_owned_by_another("PRIMARY")), f"{name}: no text selected")
+        return SERVER.read_selection("PRIMARY")
+
+    def save_csv(self, name):
+        """ctrl+s in the statistics window, which has the focus, and a path
+        typed into the dialog; returns the file's lines."""
+        path = os.path.join(self.folder, name)
+        SERVER.keys("ctrl+s")
+        time.sleep(1.0)  # the dialog shows and takes the focus, into its name box
+        SERVER.type_text(path)
+        time.sleep(0.3)
+        for _ in range(3):
+            SERVER.keys("Return")
+            if wait_until(lambda: os.path.exists(path), timeout=2.0):
+                break
+        else:
+            self.fail(f"the dialog did not save {path}")
+        time.sleep(0.3)
+        with open(path) as file:
+            return file.read().splitlines()
+
+    def assertCsvReplays(self, lines, start, generations):
+        """The CSV: a header, then generations 0 to generations of start,
+        each with its population and the cells born and died to reach it."""
+        self.assertEqual(lines[0], "generation,population,births,deaths")
+        self.assertEqual(len(lines), generations + 2, "one line a generation, from the start board")
+        board = start
+        for generation in range(generations + 1):
+            births = deaths = 0
+            if generation:
+                after = life_step(board)
+                births = population(tuple(a & ~b for a, b in zip(after, board)))
+                deaths = population(tuple(b & ~a for a, b in zip(after, board)))
+                board = after
+            expected = f"{generation},{population(board)},{births},{deaths}"
+            if lines[generation + 1] != expected:
+                self.fail(f"line {generation + 1}: {lines[generation + 1]!r}, the replay gives {expected!r}")
+
+    def test_opened_during_a_run_shows_the_board_population(self):
+        app = self.app
+        app.click(RUN)
+        self.toggle_statistics(True)
+        if not app.reads_texts:
+            # It answers keys during the run, and the run goes on.
+            self.toggle_statistics(False)
+            self.assertRunning("the run goes on")
+            app.click(STOP)
+            app.read_text(COUNTER_BOX)  # skips here: Wayland's texts cannot be read
+        first = int(self.read_field("generation"))
+        self.assertTrue(wait_until(lambda: int(self.read_field("generation")) > first + 10),
+                        "the window follows the run")
+        app.click(STOP)
+        count = app.count()
+        time.sleep(0.3)
+        board = app.board_rows()
+        self.assertIsNotNone(board, "the board reads as live and dead cells")
+        self.assertEqual(self.read_field("generation"), str(count))
+        self.assertEqual(int(self.read_field("population")), population(board), "the population of the board shown")
+        self.assertEqual(self.read_field("rate"), "-", "no rate once stopped")
+        # A press shows at once, as a new series.
+        x, y = next((x, y) for y in range(BOARD_SIZE) for x in range(BOARD_SIZE) if not (board[y] >> x) & 1)
+        app.press_board_pixel(x * CELL + 2, y * CELL + 2)
+        self.assertTrue(wait_until(lambda: self.read_field("population") == str(population(board) + 1)),
+                        "a press shows in the population")
+        self.assertEqual(self.read_field("births"), "-")
+
+    def test_stop_when_settled_on_a_soup(self):
+        app = self.app
+        start = app.board_rows()
+        self.assertIsNotNone(start, "the board reads as live and dead cells")
+        repeat, cycle = first_repetition(start)
+        self.toggle_statistics(True)
+        SERVER.keys("space")  # the check box, which has the focus
+        self.toggle_statistics(False)
+        app.click(RUN)
+        expected = letters_of(life_steps(start, repeat))
+        self.assertBoard(expected, timeout=60.0, message=f"the board at generation {repeat}")
+        time.sleep(0.5)
+        self.assertEqual(app.board(), expected, f"the run stopped at generation {repeat}")
+        self.assertCounter(str(repeat), "the counter shows the generation it stopped at")
+        self.toggle_statistics(True)
+        lines = self.save_csv("soup.csv")
+        self.assertCsvReplays(lines, start, repeat)
+        if app.reads_texts:
+            period = repeat - cycle
+            settled = self.read_field("settled")
+            if population(life_steps(start, cycle)) == 0:
+                self.assertEqual(settled, f"Died out at generation {cycle}")
+            elif period == 1:
+                self.assertEqual(settled, f"Still from generation {cycle}")
+            else:
+                self.assertEqual(settled, f"Period {period} from generation {cycle}")
+
+    def test_csv_of_a_run_matches_its_replay(self):
+        app = self.app
+        start = app.board_rows()
+        self.assertIsNotNone(start, "the board reads as live and dead cells")
+        self.toggle_statistics(True)
+        self.toggle_statistics(False)
+        app.click(RUN)
+        time.sleep(0.3)
+        app.click(STOP)
+        time.sleep(0.3)
+        board = app.board_rows()
+        self.toggle_statistics(True)
+        lines = self.save_csv("run.csv")
+        generations = len(lines) - 2
+        self.assertGreater(generations, 1, "the run computed generations")
+        self.assertEqual(board, life_steps(start, generations), "the CSV ends at the board shown")
+        self.assertCsvReplays(lines, start, generations)
+        self.assertCounter(str(generations))
+
+
 def main():
     global EXECUTABLE, SERVER
     if len(sys.argv) < 2:

@@ -1,0 +1,22 @@
+// The statistics window from the main window: Ctrl+I shows and hides it,
+// wherever the focus is in either window, and so does the entry
+// "Statistics" at the end of the counter box's context menu; the main
+// window's controls stay as they are. Its save key and button write the
+// series as CSV ("generation,population,births,deaths", a header line and
+// one line a generation) to a file chosen in the save dialog, whole or not
+// at all; a failed save says why in one warning box titled "Brevanor", as a
+// failed pattern save does.
+#pragma once
+
+#include <QString>
+
+class TForm1;
+
+// Makes the statistics window of form, hidden, and binds its key and menu
+// entry. Call once, when form is made.
+void AttachStatisticsWindow(TForm1 *form);
+
+// The series as it stands written to path as CSV, replacing any file there
+// only once the new one is complete. Returns why it failed, or an empty
+// string.
+QString SaveStatisticsTo(const QString &path);

@@ -1,0 +1,173 @@
+#include "statisticsview/StatisticsWindow.h"
+
+#include "control/Generations.h"
+#include "statistics/GenerationStatistics.h"
+#include "statisticsview/PopulationCurve.h"
+#include "view/BoardView.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The rate is measured over spans of at least this long.
+constexpr qint64 RateSpanMs = 500;
+
+const QString None = QStringLiteral("-");
+
+// During a run the window is redrawn at most this often: its curve and
+// fields change with every refresh, and each redraw costs the window system
+// as much as many generations do.
+constexpr int RunRefreshMs = 40;
+
+QLineEdit *Field(QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::ClickFocus);
+    return field;
+}
+
+void Show(QLineEdit *field, const QString &text)
+{
+    if (field->text() != text)
+        field->setText(text);
+}
+
+} // namespace
+
+StatisticsWindow::StatisticsWindow(QWidget *owner)
+    : QWidget(owner, Qt::Tool)
+    , Generation(Field(this))
+    , Population(Field(this))
+    , Births(Field(this))
+    , Deaths(Field(this))
+    , Rate(Field(this))
+    , Settled(Field(this))
+    , Curve(new PopulationCurve(BoardStatistics(), this))
+    , StopBox(new QCheckBox(QStringLiteral("Stop when settled"), this))
+    , Save(new QPushButton(QStringLiteral("Save CSV..."), this))
+    , RefreshTimer(new QTimer(this))
+{
+    setWindowTitle(QStringLiteral("Statistics"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    auto *fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Generation:"), Generation);
+    fields->addRow(QStringLiteral("Population:"), Population);
+    fields->addRow(QStringLiteral("Births:"), Births);
+    fields->addRow(QStringLiteral("Deaths:"), Deaths);
+    fields->addRow(QStringLiteral("Generations per second:"), Rate);
+    fields->addRow(QStringLiteral("Settled:"), Settled);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(StopBox);
+    buttons->addStretch();
+    buttons->addWidget(Save);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(Curve, 1);
+    layout->addLayout(buttons);
+
+    SetStopWhenSettled(false);
+    connect(StopBox, &QCheckBox::toggled, this, [](bool on) { SetStopWhenSettled(on); });
+    connect(Save, &QPushButton::clicked, this, &StatisticsWindow::saveRequested);
+
+    RefreshTimer->setSingleShot(true);
+    RefreshTimer->setTimerType(Qt::PreciseTimer);
+    connect(RefreshTimer, &QTimer::timeout, this, &StatisticsWindow::refresh);
+    SinceRefresh.start();
+    CallAfterEachFlush([this] { scheduleRefresh(); });
+}
+
+StatisticsWindow::~StatisticsWindow()
+{
+    CallAfterEachFlush(nullptr);
+}
+
+bool StatisticsWindow::event(QEvent *event)
+{
+    // The main window's shortcuts stay active in its tool windows, and Save
+    // there saves the board: here the key is taken before any shortcut.
+    const auto type = event->type();
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress)
+        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Save)) {
+        event->accept();
+        if (type == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            emit saveRequested();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void StatisticsWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refresh();
+    emit visibilityChanged(true);
+}
+
+void StatisticsWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    RefreshTimer->stop();
+    emit visibilityChanged(false);
+}
+
+int StatisticsWindow::frameMs() const
+{
+    const qreal rate = screen() ? screen()->refreshRate() : 0;
+    return rate >= 1 ? int(std::ceil(1000 / rate)) : 16;
+}
+
+void StatisticsWindow::scheduleRefresh()
+{
+    if (RefreshTimer->isActive() || !isVisible())
+        return;
+    const int interval = IsRunning() ? std::max(frameMs(), RunRefreshMs) : frameMs();
+    RefreshTimer->start(int(std::max<qint64>(0, interval - SinceRefresh.elapsed())));
+}
+
+void StatisticsWindow::refresh()
+{
+    RefreshTimer->stop();
+    SinceRefresh.restart();
+    // A change that was not a generation starts a series here, at once.
+    FollowBoardOnShow();
+    const BoardSeries &series = BoardStatistics();
+    const GenerationFigures last = series.Last();
+    Show(Generation, QString::number(series.GenerationAt(series.Length() - 1)));
+    Show(Population, QString::number(last.Population));
+    const bool generations = series.Length() > 1;
+    Show(Births, generations ? QString::number(last.Births) : None);
+    Show(Deaths, generations ? QString::number(last.Deaths) : None);
+    const auto settled = series.Settled();
+    Show(Settled, settled ? QString::fromStdString(DescribeSettling(*settled)) : QStringLiteral("Not yet"));
+
+    const bool running = IsRunning();
+    if (!running) {
+        Show(Rate, None);
+    } else if (!ShownRunning) {
+        RateSpan.start();
+        RateFrom = GenerationsRecorded();
+    } else if (RateSpan.elapsed() >= RateSpanMs) {
+        const double seconds = RateSpan.nsecsElapsed() / 1e9;
+        Show(Rate, QString::number(std::llround((GenerationsRecorded() - RateFrom) / seconds)));
+        RateSpan.start();
+        RateFrom = GenerationsRecorded();
+    }
+    ShownRunning = running;
+    if (running)
+        RefreshTimer->start(std::max(frameMs(), RunRefreshMs));
+    if (series.Revision() != DrawnRevision) {
+        DrawnRevision = series.Revision();
+        Curve->update();
+    }
+}

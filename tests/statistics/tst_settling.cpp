@@ -1,0 +1,345 @@
+// The series of generations and where the board first repeats: kinds,
+// periods and starts against a plain simulation written here, the restart
+// at an edit, the figures and the CSV, and the memory bound.
+#include "statistics/BoardSeries.h"
+#include "statistics/PlaneHash.h"
+
+#include <QtTest>
+
+#include <array>
+#include <cstring>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr int Side = 100;
+
+// A board of the plain simulation: cell (x, y) at x * 100 + y.
+using Cells = std::array<std::uint8_t, Side * Side>;
+
+Cells Step(const Cells &cells)
+{
+    Cells next{};
+    for (int x = 0; x < Side; ++x)
+        for (int y = 0; y < Side; ++y) {
+            int live = 0;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (dx != 0 || dy != 0)
+                        live += cells[((x + dx + Side) % Side) * Side + (y + dy + Side) % Side];
+            const bool alive = cells[x * Side + y] != 0;
+            next[x * Side + y] = live == 3 || (alive && live == 2);
+        }
+    return next;
+}
+
+int Population(const Cells &cells)
+{
+    int live = 0;
+    for (const auto cell : cells)
+        live += cell;
+    return live;
+}
+
+// Pictures as "rows/rows", 'O' alive, laid at (x, y) onto cells.
+void Lay(Cells &cells, const char *picture, int atX, int atY)
+{
+    int row = 0, column = 0;
+    for (const char *c = picture; *c; ++c) {
+        if (*c == '/') {
+            ++row;
+            column = 0;
+            continue;
+        }
+        if (*c == 'O')
+            cells[((atX + column) % Side) * Side + (atY + row) % Side] = 1;
+        ++column;
+    }
+}
+
+Cells Soup(unsigned seed)
+{
+    std::mt19937 random(seed);
+    Cells cells{};
+    for (auto &cell : cells)
+        cell = random() % 2;
+    return cells;
+}
+
+void ToPlane(const Cells &cells, Plane &plane)
+{
+    std::memcpy(plane, cells.data(), sizeof(Plane));
+}
+
+struct FirstRepetition {
+    int Start = -1;
+    int Period = 0;
+};
+
+// By brute force: every board kept whole until one comes back.
+FirstRepetition FindByBruteForce(Cells cells)
+{
+    std::unordered_map<std::string, int> seen;
+    for (int generation = 0;; ++generation) {
+        const std::string key(cells.begin(), cells.end());
+        const auto [at, inserted] = seen.emplace(key, generation);
+        if (!inserted)
+            return {at->second, generation - at->second};
+        cells = Step(cells);
+    }
+}
+
+std::string Expected(const Cells &start, int startGeneration)
+{
+    const FirstRepetition first = FindByBruteForce(start);
+    Cells board = start;
+    for (int i = 0; i < first.Start; ++i)
+        board = Step(board);
+    Settling settling;
+    settling.Period = first.Period;
+    settling.Kind = Population(board) == 0 ? Settling::DiedOut
+                  : first.Period == 1      ? Settling::Still
+                                           : Settling::Periodic;
+    settling.FromGeneration = startGeneration + first.Start;
+    return DescribeSettling(settling);
+}
+
+// Feeds generations of start, numbered from startGeneration, until the
+// series proves its repetition or limit generations have run; with an edit,
+// edit(board) is applied once after editAfter generations, between two.
+struct Fed {
+    std::optional<Settling> Settled;
+    int Generations = 0;
+};
+
+template <typename Edit>
+Fed Feed(BoardSeries &series, Cells board, int startGeneration, int limit, int editAfter, Edit edit)
+{
+    Fed fed;
+    Plane before, after;
+    std::int32_t generation = startGeneration;
+    ToPlane(board, before);
+    series.FollowBoard(before, generation);
+    for (int i = 0; i < limit; ++i) {
+        if (i == editAfter)
+            edit(board);
+        const Cells next = Step(board);
+        ToPlane(board, before);
+        ToPlane(next, after);
+        generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(generation) + 1u);
+        ++fed.Generations;
+        board = next;
+        if (series.RecordGeneration(before, after, generation)) {
+            fed.Settled = series.Settled();
+            break;
+        }
+    }
+    return fed;
+}
+
+const char *const GliderPicture = ".O./..O/OOO";
+const char *const BlinkerPicture = "OOO";
+
+} // namespace
+
+class SettlingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void settling_data()
+    {
+        QTest::addColumn<int>("startGeneration");
+        QTest::addColumn<QByteArray>("startBoard"); // Cells, as bytes
+        QTest::addColumn<int>("editAfter");          // -1: no edit
+        QTest::addColumn<qint64>("table");
+        QTest::addColumn<QString>("settled");
+        QTest::addColumn<int>("provenAt"); // -1: the first repetition, from the plain simulation
+
+        const auto bytes = [](const Cells &cells) {
+            return QByteArray(reinterpret_cast<const char *>(cells.data()), int(cells.size()));
+        };
+        const qint64 table = SettleDetector::DefaultTableGenerations;
+        Cells cells{};
+        QTest::newRow("an empty board has died out at its start") << 0 << bytes(cells) << -1 << table
+                                                                  << "Died out at generation 0" << 1;
+        cells = {};
+        Lay(cells, "O", 40, 40);
+        QTest::newRow("a lone cell dies out") << 0 << bytes(cells) << -1 << table << "Died out at generation 1" << 2;
+        cells = {};
+        Lay(cells, ".OO/O..O/.OO", 99, 98);
+        QTest::newRow("a beehive across the corner is still") << 0 << bytes(cells) << -1 << table
+                                                              << "Still from generation 0" << 1;
+        cells = {};
+        Lay(cells, "OO/O.", 10, 10);
+        QTest::newRow("three cells become a block") << 7 << bytes(cells) << -1 << table << "Still from generation 8"
+                                                    << 9;
+        cells = {};
+        Lay(cells, BlinkerPicture, 99, 50);
+        QTest::newRow("a blinker has period 2 from its start") << 0 << bytes(cells) << -1 << table
+                                                               << "Period 2 from generation 0" << 2;
+        QTest::newRow("numbers wrap as the count does")
+            << 2147483646 << bytes(cells) << -1 << table << "Period 2 from generation 2147483646" << (-2147483647 - 1);
+        cells = {};
+        Lay(cells, GliderPicture, 20, 30);
+        QTest::newRow("a glider comes back after 400") << 0 << bytes(cells) << -1 << table
+                                                       << "Period 400 from generation 0" << 400;
+        QTest::newRow("a glider with a table of 16 boards") << 0 << bytes(cells) << -1 << qint64(16)
+                                                            << "Period 400 from generation 0" << 400;
+        // The glider keeps to the diagonal band x - y = -10 +- 3; the
+        // blinker lies 50 columns off it.
+        Lay(cells, BlinkerPicture, 70, 30);
+        QTest::newRow("a glider and a blinker off its path") << 0 << bytes(cells) << -1 << table
+                                                             << "Period 400 from generation 0" << 400;
+        cells = {};
+        Lay(cells, "......O./OO....../.O...OOO", 45, 45);
+        QTest::newRow("a diehard dies out") << 0 << bytes(cells) << -1 << table << QString() << -1;
+        const Cells soup = Soup(7);
+        QTest::newRow("a soup") << 0 << bytes(soup) << -1 << table << QString() << -1;
+        QTest::newRow("a soup numbered from 1000") << 1000 << bytes(soup) << -1 << table << QString() << -1;
+        // Past its table Brent's method finds the same cycle, later.
+        QTest::newRow("a soup with a table of 16 boards") << 0 << bytes(soup) << -1 << qint64(16) << QString() << 0;
+        cells = {};
+        Lay(cells, GliderPicture, 20, 30);
+        QTest::newRow("a glider, a blinker added at generation 10")
+            << 0 << bytes(cells) << 10 << table << "Period 400 from generation 10" << 410;
+        QTest::newRow("a soup, a cell toggled at generation 50") << 0 << bytes(soup) << 50 << table << QString() << -1;
+    }
+
+    void settling()
+    {
+        QFETCH(int, startGeneration);
+        QFETCH(QByteArray, startBoard);
+        QFETCH(int, editAfter);
+        QFETCH(qint64, table);
+        QFETCH(QString, settled);
+        QFETCH(int, provenAt);
+
+        Cells start;
+        std::memcpy(start.data(), startBoard.constData(), start.size());
+        // The edit, and the board it makes, known to the plain simulation.
+        const auto edit = [](Cells &board) {
+            if (board[30 * Side + 30] == 0 && board[70 * Side + 30] == 0)
+                Lay(board, BlinkerPicture, 70, 30);
+            else
+                board[0] ^= 1;
+        };
+        int expectedStart = startGeneration;
+        Cells series = start;
+        if (editAfter >= 0) {
+            for (int i = 0; i < editAfter; ++i)
+                series = Step(series);
+            edit(series);
+            expectedStart += editAfter;
+        }
+        const FirstRepetition first = FindByBruteForce(series);
+        if (settled.isEmpty())
+            settled = QString::fromStdString(Expected(series, expectedStart));
+        if (provenAt == -1)
+            provenAt = expectedStart + first.Start + first.Period;
+
+        BoardSeries boardSeries(table);
+        const Fed fed = Feed(boardSeries, start, startGeneration, 1 << 20, editAfter, edit);
+        QVERIFY(fed.Settled);
+        QCOMPARE(QString::fromStdString(DescribeSettling(*fed.Settled)), settled);
+        QCOMPARE(fed.Settled->Period, first.Period);
+        QCOMPARE(boardSeries.GenerationAt(0), expectedStart);
+        if (provenAt == 0) // Brent's method: after the first repetition
+            QVERIFY(fed.Settled->ProvenAtGeneration > expectedStart + first.Start + first.Period);
+        else
+            QCOMPARE(fed.Settled->ProvenAtGeneration, provenAt);
+        QCOMPARE(boardSeries.GenerationAt(boardSeries.Length() - 1), fed.Settled->ProvenAtGeneration);
+    }
+
+    // The figures of every generation, also long after the proof, against
+    // the plain simulation; and the CSV lines they make.
+    void figuresAndCsv()
+    {
+        Cells board{};
+        Lay(board, GliderPicture, 20, 30);
+        Lay(board, BlinkerPicture, 70, 30);
+        Lay(board, "OO/O.", 10, 80);
+        BoardSeries series;
+        Plane before, after;
+        ToPlane(board, before);
+        QVERIFY(series.FollowBoard(before, 5));
+        QVERIFY(!series.FollowBoard(before, 5));
+        std::string expected = BoardSeries::CsvHeader;
+        expected += "5," + std::to_string(Population(board)) + ",0,0\n";
+        int most = Population(board);
+        for (int generation = 6; generation <= 1500; ++generation) {
+            const Cells next = Step(board);
+            int births = 0, deaths = 0;
+            for (int i = 0; i < Side * Side; ++i) {
+                births += !board[i] && next[i];
+                deaths += board[i] && !next[i];
+            }
+            ToPlane(board, before);
+            ToPlane(next, after);
+            series.RecordGeneration(before, after, generation);
+            board = next;
+            most = std::max(most, Population(board));
+            expected += std::to_string(generation) + "," + std::to_string(Population(board)) + ","
+                      + std::to_string(births) + "," + std::to_string(deaths) + "\n";
+        }
+        QCOMPARE(series.Length(), 1496);
+        std::string csv = BoardSeries::CsvHeader;
+        series.AppendCsv(0, series.Length(), csv);
+        QCOMPARE(QString::fromStdString(csv), QString::fromStdString(expected));
+        QCOMPARE(series.MostPopulation(), most);
+        // The range over any stretch, also across the kept figures' end.
+        for (const auto &[from, to] : {std::pair{0, 1496}, {3, 4}, {399, 402}, {405, 1400}, {700, 701}, {0, 1}}) {
+            int fewest = 1 << 30, highest = 0;
+            for (int i = from; i < to; ++i) {
+                fewest = std::min<int>(fewest, series.At(i).Population);
+                highest = std::max<int>(highest, series.At(i).Population);
+            }
+            QCOMPARE(series.PopulationRange(from, to), std::make_pair(fewest, highest));
+        }
+    }
+
+    // A board that comes back to the one last recorded continues the series;
+    // another board, or the same board under another number, starts one.
+    void followBoard()
+    {
+        Plane board = {};
+        BoardSeries series;
+        QVERIFY(!series.HasSeries());
+        QVERIFY(series.FollowBoard(board, 0));
+        const auto revision = series.Revision();
+        QVERIFY(!series.FollowBoard(board, 0));
+        QCOMPARE(series.Revision(), revision);
+        QVERIFY(series.FollowBoard(board, 3));
+        board[1][2] = 1;
+        QVERIFY(series.FollowBoard(board, 3));
+        QCOMPARE(series.Length(), 1);
+        QCOMPARE(int(series.Last().Population), 1);
+        QVERIFY(series.Revision() > revision);
+    }
+
+    // However long a series runs without repeating, the memory stays
+    // bounded. The boards are made up, each a new one: a counter in bits.
+    void memoryBounded()
+    {
+        BoardSeries series;
+        Plane before, after = {};
+        const std::int64_t boards = SettleDetector::DefaultTableGenerations + 50000;
+        std::size_t most = 0;
+        for (std::int64_t i = 1; i < boards; ++i) {
+            std::memcpy(before, after, sizeof(Plane));
+            for (int bit = 0; bit < 32; ++bit)
+                after[bit][0] = (i >> bit) & 1;
+            QVERIFY(!series.RecordGeneration(before, after, std::int32_t(i)));
+            if (i % 4096 == 0)
+                most = std::max(most, series.MemoryBytes() - std::size_t(series.Length()) * sizeof(GenerationFigures));
+        }
+        QCOMPARE(series.Length(), boards);
+        QVERIFY2(most < 16u << 20, qPrintable(QString::number(most)));
+    }
+};
+
+QTEST_GUILESS_MAIN(SettlingTest)
+#include "tst_settling.moc"
