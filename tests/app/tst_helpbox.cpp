@@ -65,27 +65,31 @@ private slots:
     {
         QTest::addColumn<QString>("line");
 
-        QTest::newRow("press") << "Press on a cell\ttoggles it, with any button, also while generations run";
-        QTest::newRow("drag") << "Drag\tfrom a dead cell draws live cells, from a live cell erases";
-        QTest::newRow("drop") << "Drop\ta pattern file or a text on the board loads it";
-        QTest::newRow("paste") << "Ctrl+V\tloads the clipboard's pattern (in the text box: pastes text)";
-        QTest::newRow("copy") << "Ctrl+C\tcopies the board as RLE (in a text box: copies its text)";
+        QTest::newRow("press") << "Press on a cell\ttoggles it, also during a run";
+        QTest::newRow("drag") << "Drag\tdraws (erases from a live cell)";
+        QTest::newRow("drop") << "Drop\ta pattern file or text loads it";
+        QTest::newRow("paste") << "Ctrl+V\tloads the clipboard's pattern";
+        QTest::newRow("copy") << "Ctrl+C\tcopies the board as RLE";
         QTest::newRow("open") << "Ctrl+O\topens a pattern file";
-        QTest::newRow("save") << "Ctrl+S\tsaves the board: RLE, or plaintext for a name ending .cells";
-        QTest::newRow("undo") << "Ctrl+Z\tundoes the last change (in the text box: the typing)";
+        QTest::newRow("save") << "Ctrl+S\tsaves: .rle, .cells or .png";
+        QTest::newRow("gallery") << "Ctrl+G\topens the pattern gallery";
+        QTest::newRow("undo") << "Ctrl+Z\tundoes the last change";
         QTest::newRow("redo") << "Ctrl+Shift+Z, Ctrl+Y\tredoes it";
         QTest::newRow("Escape") << "Escape\tstops a run";
-        QTest::newRow("statistics") << "Ctrl+I\tshows or hides statistics (also in the counter's menu)";
-        QTest::newRow("save statistics") << "Ctrl+S in statistics\tsaves the population of each generation as CSV";
-        QTest::newRow("stop when settled") << "Stop when settled\tstops at the first generation equal to an earlier one";
-        QTest::newRow("Return") << "Return, Enter\tclicks the focused button; in the text box, converts it";
+        QTest::newRow("statistics") << "Ctrl+I\tstatistics (or counter's menu)";
+        QTest::newRow("save statistics") << "Ctrl+S there\tsaves the series as CSV";
+        QTest::newRow("stop when settled") << "Stop when settled\tstops at a repeated board";
+        QTest::newRow("Return") << "Return, Enter\tclick the focused button";
         QTest::newRow("Space") << "Space\tclicks the focused button";
         QTest::newRow("Tab") << "Tab, Shift+Tab\tmove between the controls";
-        QTest::newRow("slider") << "Arrows, Page Up, Page Down\ton the slider: set the pause after each generation";
+        QTest::newRow("slider") << "Arrows, Page Up/Down\ton the slider: the pause";
         QTest::newRow("F1") << "F1\tshows this help";
-        QTest::newRow("place") << "Ctrl+Shift+V\tholds the clipboard's pattern to place on the board where pressed";
-        QTest::newRow("turn and mirror") << "R, Shift+R, M, F, Escape\tholding a pattern: turn, turn back, mirror, flip, let go";
-        QTest::newRow("pictures") << "Ctrl+Shift+C, Ctrl+Shift+S\tcopy a picture (.png on Ctrl+S); save what follows as a GIF";
+        QTest::newRow("place") << "Ctrl+Shift+V\tholds the clipboard's pattern";
+        QTest::newRow("turn") << "R, Shift+R\twhile holding: turn, turn back";
+        QTest::newRow("mirror") << "M, F\twhile holding: mirror, flip";
+        QTest::newRow("let go") << "Escape\twhile holding: lets it go";
+        QTest::newRow("copy a picture") << "Ctrl+Shift+C\tcopies a picture of the board";
+        QTest::newRow("animation") << "Ctrl+Shift+S\tsaves generations as a GIF";
         QTest::newRow("formats")
             << "RLE (.rle), plaintext (.cells), Life 1.06 and Life 1.05 (.lif, .life), and any of them compressed "
                "with gzip (.gz); at most 1 MiB of text.";
@@ -125,7 +129,7 @@ private slots:
             QCOMPARE(box->buttons().size(), 1);
             QCOMPARE(box->parentWidget(), Form1);
             // The whole text on screen, no scrolling needed.
-            QVERIFY(box->screen()->availableGeometry().contains(box->frameGeometry()));
+            QVERIFY2(box->screen()->availableGeometry().contains(box->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(box->frameGeometry().x()).arg(box->frameGeometry().y()).arg(box->frameGeometry().width()).arg(box->frameGeometry().height()).arg(box->screen()->availableGeometry().width()).arg(box->screen()->availableGeometry().height())));
         });
         QTest::keyClick(control, Qt::Key_F1);
         QVERIFY(shown);
