@@ -17,7 +17,6 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QSaveFile>
-#include <QShortcut>
 
 namespace {
 
@@ -63,17 +62,6 @@ QString ChooseAnimationFile()
 }
 
 } // namespace
-
-void AttachBoardPictures(TForm1 *form)
-{
-    // Held down, a key copies or asks once.
-    auto *copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), form,
-                               [] { ReportExceptions([] { CopyBoardPicture(); }); });
-    copy->setAutoRepeat(false);
-    auto *animate = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), form,
-                                  [] { ReportExceptions([] { SaveAnimation(); }); });
-    animate->setAutoRepeat(false);
-}
 
 QImage BoardPicture()
 {

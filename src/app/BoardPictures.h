@@ -25,8 +25,6 @@
 
 class TForm1;
 
-// Binds Ctrl+Shift+C and Ctrl+Shift+S to form. Call once, when form is made.
-void AttachBoardPictures(TForm1 *form);
 
 // The board as the window shows it, 500 x 500.
 QImage BoardPicture();

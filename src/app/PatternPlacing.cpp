@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
-#include <QShortcut>
 #include <optional>
 
 namespace {
@@ -28,83 +27,27 @@ void ShowHeld()
     Form1->PaintBox1->showPreview(PlacedCells(*Held, AtX, AtY));
 }
 
-enum class PlacingKey { None, TurnClockwise, TurnAnticlockwise, MirrorLeftRight, MirrorTopBottom, LetGo };
 
-PlacingKey KeyOf(const QKeyEvent *key)
-{
-    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    const bool shift = modifiers == Qt::ShiftModifier;
-    if (modifiers != Qt::NoModifier && !shift)
-        return PlacingKey::None;
-    switch (key->key()) {
-    case Qt::Key_R:
-        return shift ? PlacingKey::TurnAnticlockwise : PlacingKey::TurnClockwise;
-    case Qt::Key_M:
-        return shift ? PlacingKey::None : PlacingKey::MirrorLeftRight;
-    case Qt::Key_F:
-        return shift ? PlacingKey::None : PlacingKey::MirrorTopBottom;
-    case Qt::Key_Escape:
-        return shift ? PlacingKey::None : PlacingKey::LetGo;
-    default:
-        return PlacingKey::None;
-    }
-}
-
-void Act(PlacingKey key)
-{
-    switch (key) {
-    case PlacingKey::TurnClockwise:
-        Held = TurnedClockwise(*Held);
-        break;
-    case PlacingKey::TurnAnticlockwise:
-        Held = TurnedAnticlockwise(*Held);
-        break;
-    case PlacingKey::MirrorLeftRight:
-        Held = MirroredLeftRight(*Held);
-        break;
-    case PlacingKey::MirrorTopBottom:
-        Held = MirroredTopBottom(*Held);
-        break;
-    case PlacingKey::LetGo:
-        CancelPlacing();
-        return;
-    case PlacingKey::None:
-        return;
-    }
-    ShowHeld();
-}
-
-// While a pattern is held, takes its keys from every control of the window
-// before the control's own handling and the window's shortcuts: a text box
-// would type them, and Escape would click Stop.
-class PlacingKeys : public QObject
+// While a pattern is held, the text box leaves the placing keys (plain
+// letters, which it would otherwise type) to the window's actions.
+class LeavePlacingKeys : public QObject
 {
 public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        const QEvent::Type type = event->type();
-        if (!Held || (type != QEvent::ShortcutOverride && type != QEvent::KeyPress))
+        if (!Held || event->type() != QEvent::ShortcutOverride)
             return false;
-        const auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || widget->window() != Form1)
-            return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        const PlacingKey placing = KeyOf(key);
-        if (placing == PlacingKey::None)
-            return false;
-        // Accepting the override keeps the shortcuts from the key, which then
-        // comes as a press.
-        event->accept();
-        if (type == QEvent::KeyPress && !key->isAutoRepeat())
-            ReportExceptions([placing] { Act(placing); });
-        return true;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const bool placingKey = (key->key() == Qt::Key_R && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier))
+            || ((key->key() == Qt::Key_M || key->key() == Qt::Key_F) && modifiers == Qt::NoModifier);
+        // Not accepted: the shortcut goes to the window's action.
+        return placingKey;
     }
 };
-
-QPointer<PlacingKeys> Keys;
 
 void PlaceHeldAt(int X, int Y)
 {
@@ -128,16 +71,13 @@ void Follow(int X, int Y)
 
 void AttachPatternPlacing(TForm1 *form)
 {
-    auto *fromClipboard = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), form,
-                                        [] { ReportExceptions([] { BeginPlacingFromClipboard(); }); });
-    fromClipboard->setAutoRepeat(false);
     QObject::connect(form->PaintBox1, &BoardWidget::PressDiverted, form,
                      [](Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
                          ReportExceptions([&] { PlaceHeldAt(X, Y); });
                      });
     QObject::connect(form->PaintBox1, &BoardWidget::PointerOver, form,
                      [](int X, int Y) { ReportExceptions([&] { Follow(X, Y); }); });
-    Keys = new PlacingKeys(form);
+    form->EditTextEntered->installEventFilter(new LeavePlacingKeys(form->EditTextEntered));
     // A window made anew starts with nothing in hand.
     QObject::connect(form, &QObject::destroyed, [] { Held.reset(); });
 }
@@ -166,8 +106,6 @@ void BeginPlacing(const PlacingPattern &pattern)
     Held = pattern;
     board->divertPresses(true);
     board->setMouseTracking(true);
-    if (Keys)
-        qApp->installEventFilter(Keys);
     ShowHeld();
 }
 
@@ -182,6 +120,20 @@ void BeginPlacingFromClipboard()
     BeginPlacing(text.toStdString());
 }
 
+bool ChangeHeldPattern(HeldChange change)
+{
+    if (!Held)
+        return false;
+    switch (change) {
+    case HeldChange::TurnClockwise: Held = TurnedClockwise(*Held); break;
+    case HeldChange::TurnAnticlockwise: Held = TurnedAnticlockwise(*Held); break;
+    case HeldChange::MirrorLeftRight: Held = MirroredLeftRight(*Held); break;
+    case HeldChange::MirrorTopBottom: Held = MirroredTopBottom(*Held); break;
+    }
+    ShowHeld();
+    return true;
+}
+
 bool IsPlacing()
 {
     return Held.has_value();
@@ -192,8 +144,6 @@ void CancelPlacing()
     if (!Held)
         return;
     Held.reset();
-    if (Keys)
-        qApp->removeEventFilter(Keys);
     BoardWidget *board = Form1->PaintBox1;
     board->divertPresses(false);
     board->setMouseTracking(false);

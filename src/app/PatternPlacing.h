@@ -42,5 +42,10 @@ void BeginPlacingFromClipboard();
 // Whether a pattern is held.
 bool IsPlacing();
 
+// What the keys do to the pattern held (the window's actions: R, Shift+R,
+// M, F). Returns false, doing nothing, while none is held.
+enum class HeldChange { TurnClockwise, TurnAnticlockwise, MirrorLeftRight, MirrorTopBottom };
+bool ChangeHeldPattern(HeldChange change);
+
 // Lets the held pattern go without placing it; nothing held: nothing happens.
 void CancelPlacing();

@@ -59,7 +59,6 @@ TForm1::TForm1(QWidget *parent)
     AttachPatternTransfer(this);
     AttachHistory(this);
     AttachPatternPlacing(this);
-    AttachBoardPictures(this);
     AttachStatisticsWindow(this);
     CallOnScroll(ClientScroller, this, [this] { FormPaint(); });
     createActions();
@@ -77,8 +76,16 @@ void TForm1::createActions()
     KeyAction(this, QKeySequence::Copy, [] { CopyBoard(); });
     KeyAction(this, QKeySequence::Paste, [] { PastePattern(); });
     KeyAction(this, QKeySequence::HelpContents, [this] { ShowHelpBox(this); });
-    KeyAction(this, QKeySequence::Cancel, [this] { ButtonStop->click(); });
+    // Escape lets go of a pattern held for placing, and else stops a run.
+    KeyAction(this, QKeySequence::Cancel, [this] { IsPlacing() ? CancelPlacing() : ButtonStop->click(); });
     KeyAction(this, QKeySequence(Qt::CTRL | Qt::Key_G), [] { ShowPatternGallery(); });
+    KeyAction(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), [] { BeginPlacingFromClipboard(); });
+    KeyAction(this, QKeySequence(Qt::Key_R), [] { ChangeHeldPattern(HeldChange::TurnClockwise); });
+    KeyAction(this, QKeySequence(Qt::SHIFT | Qt::Key_R), [] { ChangeHeldPattern(HeldChange::TurnAnticlockwise); });
+    KeyAction(this, QKeySequence(Qt::Key_M), [] { ChangeHeldPattern(HeldChange::MirrorLeftRight); });
+    KeyAction(this, QKeySequence(Qt::Key_F), [] { ChangeHeldPattern(HeldChange::MirrorTopBottom); });
+    KeyAction(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [] { CopyBoardPicture(); });
+    KeyAction(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [] { SaveAnimation(); });
     for (QPushButton *button : findChildren<QPushButton *>())
         ClickOnReturn(button, button);
     ClickOnReturn(EditTextEntered, ButtonConvertToBitPattern);
