@@ -272,6 +272,15 @@ void LoadDroppedPattern(const DroppedPattern &dropped)
     LoadPatternFile(url.toLocalFile());
 }
 
+std::optional<QByteArray> PatternFileText(const QString &path)
+{
+    QString refusal;
+    std::optional<QByteArray> bytes = ReadPatternFile(path, refusal);
+    if (!bytes)
+        ShowRefusal(refusal);
+    return bytes;
+}
+
 void LoadPatternFile(const QString &path)
 {
     QString refusal;

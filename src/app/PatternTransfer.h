@@ -15,9 +15,11 @@
 // the run goes on from the new board.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <optional>
 
 class TForm1;
 
@@ -55,3 +57,8 @@ void LoadDroppedPattern(const DroppedPattern &dropped);
 // to more, or is a broken or cut-short gzip file is refused, as is a text
 // that is no pattern.
 void LoadPatternFile(const QString &path);
+
+// The text of the pattern file at path, read as LoadPatternFile reads it,
+// with the same refusals, each said in one warning box; nothing when the
+// file is refused. The text itself is not checked here.
+std::optional<QByteArray> PatternFileText(const QString &path);

@@ -60,6 +60,14 @@ TForm1::TForm1(QWidget *parent)
     AttachHistory(this);
     AttachPatternPlacing(this);
     AttachStatisticsWindow(this);
+    // Shift+Return in the gallery: the pattern held for placing, as the
+    // clipboard's is.
+    SetGalleryPlacing([this](const QString &path) {
+        if (const std::optional<QByteArray> text = PatternFileText(path)) {
+            activateWindow();
+            BeginPlacing(text->toStdString());
+        }
+    });
     CallOnScroll(ClientScroller, this, [this] { FormPaint(); });
     createActions();
 }

@@ -8,6 +8,7 @@
 #include "support/BoardPicture.h"
 #include "support/FormDriver.h"
 #include "app/PatternGallery.h"
+#include "app/PatternPlacing.h"
 #include "catalogue/PatternCatalogue.h"
 #include "gallery/GalleryWindow.h"
 #include "gallery/PatternFolders.h"
@@ -127,6 +128,7 @@ private slots:
     void doubleClickLoads();
     void escapeClosesAndChangesNothing();
     void shiftReturnAsksToPlace();
+    void shiftReturnHoldsThePatternOverTheBoard();
     void savedBoardAppearsAmongYours();
     void aNameTakenIsReplacedOnlyWhenConfirmed();
     void aFailedSaveShowsOneBoxAndChangesNothing();
@@ -353,6 +355,24 @@ void GalleryTest::shiftReturnAsksToPlace()
     QVERIFY(placed.first().endsWith(QStringLiteral("/spaceships/lwss.rle")));
     QVERIFY(!PatternGallery()->isVisible());
     QCOMPARE(loads.count(), 0);
+    QVERIFY(CopyOf(CurrentPlane) == before);
+}
+
+// The window's own placing: the chosen pattern is held over the board, and
+// nothing changes until a press places it.
+void GalleryTest::shiftReturnHoldsThePatternOverTheBoard()
+{
+    const PlaneCopy before = CopyOf(CurrentPlane);
+    const int steps = Steps();
+    OpenGallery();
+    QTest::keyClicks(PatternGallery()->FindBox(), QStringLiteral("lightweight"));
+    QTest::keyClick(PatternGallery()->FindBox(), Qt::Key_Return, Qt::ShiftModifier);
+    QVERIFY(!PatternGallery()->isVisible());
+    QVERIFY(IsPlacing());
+    QVERIFY(CopyOf(CurrentPlane) == before);
+    QCOMPARE(Steps(), steps);
+    CancelPlacing();
+    QVERIFY(!IsPlacing());
     QVERIFY(CopyOf(CurrentPlane) == before);
 }
 
