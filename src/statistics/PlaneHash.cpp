@@ -96,29 +96,6 @@ std::uint64_t HashPlane(const Plane &plane)
     return PassOverGeneration(plane, plane, copy).AfterHash;
 }
 
-PlaneCounts CountGeneration(const Plane &before, const Plane &after)
-{
-    // Cells hold 0 or 1: a word's bytes are eight counters that take up to
-    // 255 words before they must be summed.
-    PlaneCounts counts;
-    int word = 0;
-    while (word < Words) {
-        const int end = word + 255 < Words ? word + 255 : Words;
-        std::uint64_t live = 0, born = 0, died = 0;
-        for (; word < end; ++word) {
-            const std::uint64_t old = WordAt(before, word);
-            const std::uint64_t now = WordAt(after, word);
-            live += now;
-            born += now & ~old;
-            died += old & ~now;
-        }
-        counts.Population += SumOfBytes(live);
-        counts.Births += SumOfBytes(born);
-        counts.Deaths += SumOfBytes(died);
-    }
-    return counts;
-}
-
 void PackPlane(const Plane &plane, PackedPlane &packed)
 {
     // Bytes of 0 or 1 at bits 0, 8, ..., 56: the multiplication gathers

@@ -18,9 +18,6 @@ struct PlaneCounts {
     int Deaths = 0;     // alive in before, dead in after
 };
 
-// The counts of one generation from before to after, in one pass.
-PlaneCounts CountGeneration(const Plane &before, const Plane &after);
-
 struct GenerationPass {
     PlaneCounts Counts;
     std::uint64_t AfterHash = 0; // HashPlane(after)

@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 BoardWidget::BoardWidget(QWidget *parent)
     : QWidget(parent)
@@ -142,23 +143,15 @@ void BoardWidget::showCount(std::int32_t count)
 
 void BoardWidget::flush()
 {
-    QWidget *along = CountShown ? Counter : nullptr;
-    CountShown = false;
-    if (along && along->window() != window()) {
-        along->repaint();
-        along = nullptr;
-    }
+    const bool count = std::exchange(CountShown, false);
     if (X11CellFills *fills = WholeBoard ? nullptr : directFills()) {
-        // The cells as rectangles into the window, then the counter box
-        // through Qt, whose flush sends both to the server, in this order.
-        if (PendingCells.empty() && !along)
+        // The cells as rectangles into the window, then the count, both
+        // sent to the server in this order.
+        if (PendingCells.empty() && !count)
             return;
         sendDirectFills(*fills);
-        if (along && !(along == Counter && Counter->drawInto(*fills))) {
-            along->repaint();
-            if (along == Counter)
-                Counter->paintedThroughQt();
-        }
+        if (count && !Counter->drawInto(*fills))
+            Counter->repaintThroughQt();
         fills->flush();
         return;
     }
@@ -173,19 +166,13 @@ void BoardWidget::flush()
         tiles[cell % 100 / TileCells] |= std::uint64_t(1) << (cell / 100 / TileCells);
     }
     PendingCells.clear();
-    flushThroughQt(tiles, along);
+    // A count drawn straight into the window is not in Qt's copy of it,
+    // which Qt may show again after this: the box goes with the board.
+    flushThroughQt(tiles, count || (Counter && Counter->drawnOutsideQt()));
 }
 
-bool BoardWidget::flushThroughQt(const TileRows &tiles, QWidget *along)
+void BoardWidget::flushThroughQt(const TileRows &tiles, bool withCounter)
 {
-    // A count drawn straight into the window is not in Qt's copy of it,
-    // which Qt may show again after this: the box is repainted with the
-    // board.
-    if (Counter && Counter->drawnOutsideQt()) {
-        if (!along)
-            along = Counter;
-        Counter->paintedThroughQt();
-    }
     // The dirty tiles as a region in Qt's banded form: runs of tiles across,
     // and rows of tiles with the same runs merged into one band.
     // At most every other tile of a row starts a run.
@@ -211,24 +198,22 @@ bool BoardWidget::flushThroughQt(const TileRows &tiles, QWidget *along)
         row = bandEnd;
     }
     if (count == 0) {
-        if (!along)
-            return false;
-        along->repaint();
-        return true;
+        if (withCounter)
+            Counter->repaintThroughQt();
+        return;
     }
     QRegion dirty;
     dirty.setRects(runs.data(), count);
-    // The other control's update waits for the board's repaint, which
-    // paints every update waiting in the window, in the same flush. (A
-    // repaint of the window itself would leave out the opaque controls.)
-    if (along)
-        along->update();
+    // The counter's update waits for the board's repaint, which paints
+    // every update waiting in the window, in the same flush. (A repaint of
+    // the window itself would leave out the opaque controls.)
+    if (withCounter)
+        Counter->updateThroughQt();
     // A repaint from inside a paint event would recurse: let it follow.
     if (Painting)
         update(dirty);
     else
         repaint(dirty);
-    return true;
 }
 
 bool BoardWidget::event(QEvent *event)

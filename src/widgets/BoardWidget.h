@@ -208,8 +208,8 @@ private:
     // Per row of tiles, one bit per column of tiles.
     using TileRows = std::array<std::uint64_t, TilesPerSide>;
 
-    // Puts tiles and along on screen through Qt.
-    bool flushThroughQt(const TileRows &tiles, QWidget *along);
+    // Puts tiles on screen through Qt, and with them the counter box.
+    void flushThroughQt(const TileRows &tiles, bool withCounter);
 
     // The cells filled since the image was last written, once each, with
     // their last colour.

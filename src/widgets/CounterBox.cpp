@@ -124,6 +124,18 @@ bool CounterBox::paintsFromPictures() const
     return std::all_of(shown.begin(), shown.end(), IsCountCharacter);
 }
 
+void CounterBox::repaintThroughQt()
+{
+    repaint();
+    DrawnOutsideQt = false;
+}
+
+void CounterBox::updateThroughQt()
+{
+    update();
+    DrawnOutsideQt = false;
+}
+
 bool CounterBox::drawInto(X11CellFills &fills)
 {
     const qreal ratio = devicePixelRatioF();

@@ -45,10 +45,13 @@ public:
     // pixels.
     bool drawInto(X11CellFills &fills);
 
-    // Whether the box was drawn into the window since the last
-    // paintedThroughQt(), which whoever repaints it through Qt calls.
+    // Whether the box was drawn into the window since it last went to the
+    // screen through Qt, by one of the two below.
     bool drawnOutsideQt() const { return DrawnOutsideQt; }
-    void paintedThroughQt() { DrawnOutsideQt = false; }
+    // Repaints the box through Qt now.
+    void repaintThroughQt();
+    // Has the box repainted through Qt with the window's next repaint.
+    void updateThroughQt();
 
     // "<description>: <text>", text without its leading and trailing blanks;
     // just the description while text is blank.
