@@ -91,16 +91,13 @@ QAction *AddAction(QWidget *window, QAction *action, std::function<void()> act)
 
 QAction *KeyAction(QWidget *window, QKeySequence::StandardKey key, std::function<void()> act)
 {
-    auto *action = new QAction(window);
-    action->setShortcuts(key);
-    action->setAutoRepeat(false);
-    return AddAction(window, action, std::move(act));
+    return KeyAction(window, QKeySequence::keyBindings(key), std::move(act));
 }
 
-QAction *KeyAction(QWidget *window, const QKeySequence &key, std::function<void()> act)
+QAction *KeyAction(QWidget *window, const QList<QKeySequence> &keys, std::function<void()> act)
 {
     auto *action = new QAction(window);
-    action->setShortcut(key);
+    action->setShortcuts(keys);
     action->setAutoRepeat(false);
     return AddAction(window, action, std::move(act));
 }

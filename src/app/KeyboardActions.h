@@ -28,8 +28,8 @@ QAction *AddAction(QWidget *window, QAction *action, std::function<void()> act);
 // A new action of window on the platform's keys for key, calling act (its
 // failures reported); held down, a key acts once.
 QAction *KeyAction(QWidget *window, QKeySequence::StandardKey key, std::function<void()> act);
-// The same for a key the platform has no standard for.
-QAction *KeyAction(QWidget *window, const QKeySequence &key, std::function<void()> act);
+// The same for keys the platform has no standard for.
+QAction *KeyAction(QWidget *window, const QList<QKeySequence> &keys, std::function<void()> act);
 
 // A new action of control on Return and Enter, while control has the focus:
 // it clicks button (control itself, for a button), once a press.

@@ -86,14 +86,14 @@ void TForm1::createActions()
     KeyAction(this, QKeySequence::HelpContents, [this] { ShowHelpBox(this); });
     // Escape lets go of a pattern held for placing, and else stops a run.
     KeyAction(this, QKeySequence::Cancel, [this] { IsPlacing() ? CancelPlacing() : ButtonStop->click(); });
-    KeyAction(this, QKeySequence(Qt::CTRL | Qt::Key_G), [] { ShowPatternGallery(); });
-    KeyAction(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), [] { BeginPlacingFromClipboard(); });
-    KeyAction(this, QKeySequence(Qt::Key_R), [] { ChangeHeldPattern(HeldChange::TurnClockwise); });
-    KeyAction(this, QKeySequence(Qt::SHIFT | Qt::Key_R), [] { ChangeHeldPattern(HeldChange::TurnAnticlockwise); });
-    KeyAction(this, QKeySequence(Qt::Key_M), [] { ChangeHeldPattern(HeldChange::MirrorLeftRight); });
-    KeyAction(this, QKeySequence(Qt::Key_F), [] { ChangeHeldPattern(HeldChange::MirrorTopBottom); });
-    KeyAction(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [] { CopyBoardPicture(); });
-    KeyAction(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [] { SaveAnimation(); });
+    KeyAction(this, {Qt::CTRL | Qt::Key_G}, [] { ShowPatternGallery(); });
+    KeyAction(this, {Qt::CTRL | Qt::SHIFT | Qt::Key_V}, [] { BeginPlacingFromClipboard(); });
+    KeyAction(this, {Qt::Key_R}, [] { ChangeHeldPattern(HeldChange::TurnClockwise); });
+    KeyAction(this, {Qt::SHIFT | Qt::Key_R}, [] { ChangeHeldPattern(HeldChange::TurnAnticlockwise); });
+    KeyAction(this, {Qt::Key_M}, [] { ChangeHeldPattern(HeldChange::MirrorLeftRight); });
+    KeyAction(this, {Qt::Key_F}, [] { ChangeHeldPattern(HeldChange::MirrorTopBottom); });
+    KeyAction(this, {Qt::CTRL | Qt::SHIFT | Qt::Key_C}, [] { CopyBoardPicture(); });
+    KeyAction(this, {Qt::CTRL | Qt::SHIFT | Qt::Key_S}, [] { SaveAnimation(); });
     for (QPushButton *button : findChildren<QPushButton *>())
         ClickOnReturn(button, button);
     ClickOnReturn(EditTextEntered, ButtonConvertToBitPattern);
