@@ -14,6 +14,7 @@
 //       goes to standard error.
 #include "engine/Board.h"
 #include "BoardFile.h"
+#include "statistics/BoardSeries.h"
 #include "statistics/GenerationStatistics.h"
 
 #include <benchmark/benchmark.h>
@@ -25,15 +26,20 @@
 
 namespace {
 
-// Generations before the evolving benchmark starts again from the start
-// board, so that it keeps measuring a live soup rather than its ash.
+// Generations before the evolving benchmarks start their round again, so
+// that from the start board they keep measuring a live soup rather than its
+// ash. Their argument is the generation of the start board that each round
+// starts from: 0 for the soup, 3000 for what it has settled into.
 constexpr int GenerationsPerRestart = 1000;
+constexpr int SettledGeneration = 3000;
 
 Plane StartBoard = {};
 
 // Changed cells seen by the last walk; global so that the walk is not
 // optimised away.
 int ChangedCells = 0;
+// All changed cells seen since the last LayRoundStart.
+std::int64_t AllChangedCells = 0;
 
 // The start board from the file argument, if any, or else the seeded soup.
 bool ReadStartBoard(const char *path)
@@ -56,6 +62,7 @@ void WalkChangedCells()
     int changed = 0;
     ForEachChangedCell([&](int, int) { ++changed; });
     ChangedCells = changed;
+    AllChangedCells += changed;
 }
 
 // One generation as the generation cycle runs it, with an empty painter.
@@ -66,20 +73,43 @@ void AdvanceOneGeneration()
     CommitGeneration();
 }
 
-void BM_Generation(benchmark::State &state)
+// The board of generation from of the start board, where a round starts.
+Plane RoundStart = {};
+
+void LayRoundStart(std::int64_t from)
 {
     LayStartBoard();
-    int generation = 0;
-    for (auto _ : state) {
-        if (++generation == GenerationsPerRestart) {
-            generation = 0;
-            LayStartBoard();
-        }
+    for (std::int64_t i = 0; i < from; ++i)
         AdvanceOneGeneration();
-    }
-    state.counters["changed_cells"] = ChangedCells;
+    std::memcpy(RoundStart, CurrentPlane, sizeof RoundStart);
+    AllChangedCells = 0;
 }
-BENCHMARK(BM_Generation);
+
+// Runs generations in rounds from RoundStart, numbered from 0, as
+// generation() advances them; then reports the mean changed cells.
+template <typename Generation>
+void RunRounds(benchmark::State &state, Generation generation)
+{
+    LayRoundStart(state.range(0));
+    int round = GenerationsPerRestart;
+    for (auto _ : state) {
+        if (round == GenerationsPerRestart) {
+            round = 0;
+            std::memcpy(CurrentPlane, RoundStart, sizeof CurrentPlane);
+            SimulationState.GenerationCount = 0;
+        }
+        ++round;
+        ++SimulationState.GenerationCount;
+        generation();
+    }
+    state.counters["changed_cells"] = double(AllChangedCells) / double(state.iterations());
+}
+
+void BM_Generation(benchmark::State &state)
+{
+    RunRounds(state, AdvanceOneGeneration);
+}
+BENCHMARK(BM_Generation)->Arg(0)->Arg(SettledGeneration);
 
 void BM_ComputeNextGeneration(benchmark::State &state)
 {
@@ -121,24 +151,14 @@ BENCHMARK(BM_CommitGeneration);
 // two is what the statistics cost a generation.
 void BM_GenerationWithStatistics(benchmark::State &state)
 {
-    LayStartBoard();
-    SimulationState.GenerationCount = 0;
-    int generation = 0;
-    for (auto _ : state) {
-        if (++generation == GenerationsPerRestart) {
-            generation = 0;
-            LayStartBoard();
-            SimulationState.GenerationCount = 0;
-        }
-        ++SimulationState.GenerationCount;
+    RunRounds(state, [] {
         ComputeNextGeneration();
         WalkChangedCells();
         RecordGenerationStatistics();
         CommitGeneration();
-    }
-    state.counters["changed_cells"] = ChangedCells;
+    });
 }
-BENCHMARK(BM_GenerationWithStatistics);
+BENCHMARK(BM_GenerationWithStatistics)->Arg(0)->Arg(SettledGeneration);
 
 int Usage()
 {

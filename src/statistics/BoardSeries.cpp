@@ -1,6 +1,5 @@
 #include "statistics/BoardSeries.h"
 
-#include "engine/PlaneRule.h"
 #include "statistics/PlaneHash.h"
 
 #include <algorithm>
@@ -28,28 +27,29 @@ BoardSeries::BoardSeries(std::int64_t tableGenerations)
 
 bool BoardSeries::IsLastRecorded(const Plane &board, std::int32_t generation) const
 {
-    return Started && generation == LastGeneration && std::memcmp(board, LastBoard, sizeof(Plane)) == 0;
+    return Started && generation == LastGeneration && IsFollowed(Recorded, board);
 }
 
 bool BoardSeries::RecordGeneration(const Plane &before, const Plane &after, std::int32_t generation)
 {
     const auto previous = static_cast<std::int32_t>(static_cast<std::uint32_t>(generation) - 1u);
-    // The usual case in one pass: before is the board last recorded, and
-    // after becomes it.
-    const GenerationPass pass = PassOverGeneration(before, after, LastBoard);
-    if (!Started || LastGeneration != previous || !pass.BeforeWasRecorded) {
+    // Any other board than the one last recorded, or another number, was
+    // made by something other than a generation: a series starts from it.
+    if (!Started || LastGeneration != previous)
         StartSeries(before, previous);
-        std::memcpy(LastBoard, after, sizeof(Plane));
+    GenerationChange change;
+    if (!FollowGeneration(Recorded, before, after, change)) {
+        StartSeries(before, previous);
+        FollowGeneration(Recorded, before, after, change);
     }
-    const PlaneCounts &counts = pass.Counts;
     LastGeneration = generation;
     ++Boards;
     ++Changes;
     const bool settledBefore = Detector.Settled();
-    const bool proven = Detector.Add(after, pass.AfterHash);
+    const bool proven = Detector.Add(after, Recorded.Hash());
     if (!settledBefore)
-        Keep({static_cast<std::uint16_t>(counts.Population), static_cast<std::uint16_t>(counts.Births),
-              static_cast<std::uint16_t>(counts.Deaths)});
+        Keep({static_cast<std::uint16_t>(Recorded.Population), static_cast<std::uint16_t>(change.Births),
+              static_cast<std::uint16_t>(change.Deaths)});
     if (proven) {
         // Brent's method proves the cycle later than its first repetition:
         // what was kept past it repeats what the cycle holds.
@@ -79,15 +79,15 @@ bool BoardSeries::FollowBoard(const Plane &board, std::int32_t generation)
 void BoardSeries::StartSeries(const Plane &board, std::int32_t generation)
 {
     Started = true;
-    std::memcpy(LastBoard, board, sizeof(Plane));
+    FollowPlane(Recorded, board);
     LastGeneration = StartGeneration = generation;
     Boards = 1;
     ++Changes;
     Kept.clear();
     Blocks.clear();
     Most = 0;
-    Keep({static_cast<std::uint16_t>(CountLiveCells(board)), 0, 0});
-    Detector.Start(board);
+    Keep({static_cast<std::uint16_t>(Recorded.Population), 0, 0});
+    Detector.Start(board, Recorded.Hash());
 }
 
 void BoardSeries::Keep(const GenerationFigures &figures)

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "engine/Board.h"
+#include "statistics/PlaneHash.h"
 #include "statistics/SettleDetector.h"
 
 #include <cstdint>
@@ -94,7 +95,8 @@ private:
 
     SettleDetector Detector;
     bool Started = false;
-    Plane LastBoard{};
+    // The board last recorded.
+    FollowedPlane Recorded;
     std::int32_t LastGeneration = 0;
     std::int32_t StartGeneration = 0;
     std::int64_t Boards = 0;

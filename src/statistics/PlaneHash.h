@@ -1,7 +1,7 @@
 // Fast whole-plane figures for the statistics: a 64-bit hash that points at
-// a board that may repeat an earlier one (never proves it), the live cells
-// and the cells a generation turned on and off, and the plane packed one
-// bit a cell.
+// a board that may repeat an earlier one (never proves it), a board followed
+// from generation to generation at the cost of the cells that change, and
+// the plane packed one bit a cell.
 #pragma once
 
 #include "engine/Board.h"
@@ -9,28 +9,55 @@
 #include <array>
 #include <cstdint>
 
-// Equal planes hash equal; different planes almost never do.
-std::uint64_t HashPlane(const Plane &plane);
-
-struct PlaneCounts {
-    int Population = 0; // live cells of after
-    int Births = 0;     // dead in before, alive in after
-    int Deaths = 0;     // alive in before, dead in after
-};
-
-struct GenerationPass {
-    PlaneCounts Counts;
-    std::uint64_t AfterHash = 0; // HashPlane(after)
-    bool BeforeWasRecorded = false; // before equals recorded as it was
-};
-
-// What a generation from before to after needs, in one pass over the
-// three planes, after copied into recorded on the way.
-GenerationPass PassOverGeneration(const Plane &before, const Plane &after, Plane &recorded);
-
 inline constexpr int PackedPlaneBytes = PlaneCells / 8;
 using PackedPlane = std::array<std::uint8_t, PackedPlaneBytes>;
 
 // Byte i of the plane (x * 100 + y) is bit i % 8 of byte i / 8.
 void PackPlane(const Plane &plane, PackedPlane &packed);
 void UnpackPlane(const PackedPlane &packed, Plane &plane);
+
+// The hash: the plane in blocks of 16 cells, each block's cells as a 16-bit
+// number times the block's own odd 64-bit key, all added (modulo 2^64) and
+// then mixed. A generation changes the sum by the blocks it changes alone.
+// Equal planes hash equal; two different planes hash equal with a chance
+// of about 2^-48.
+inline constexpr int HashBlockCells = 16;
+inline constexpr int HashBlocks = PlaneCells / HashBlockCells;
+// Blocks as the walk over a generation takes them, in runs of 32; those past
+// the plane are always empty.
+inline constexpr int HashRunBlocks = 32;
+inline constexpr int PaddedHashBlocks = (HashBlocks + HashRunBlocks - 1) / HashRunBlocks * HashRunBlocks;
+
+std::uint64_t HashPlane(const Plane &plane);
+
+// A board and its figures, followed from one generation to the next. The
+// board is kept as its bits alone: the cells of a plane hold 0 or 1.
+struct FollowedPlane {
+    // The cells packed, a block of 16 cells a number (PackPlane's bits).
+    std::array<std::uint16_t, PaddedHashBlocks> Bits{};
+    std::uint64_t Sum = 0; // HashPlane before its mixing
+    int Population = 0;
+
+    std::uint64_t Hash() const;
+};
+
+// Sets followed to board.
+void FollowPlane(FollowedPlane &followed, const Plane &board);
+
+// Whether board is the one followed.
+bool IsFollowed(const FollowedPlane &followed, const Plane &board);
+
+struct GenerationChange {
+    int Births = 0; // dead in before, alive in after
+    int Deaths = 0; // alive in before, dead in after
+};
+
+// Moves followed from before to after, the generation that the life rule
+// made from it, in one walk that looks closely only at the stretches of
+// cells that changed. Returns false, followed left to be set afresh, if
+// before was not the board followed.
+bool FollowGeneration(FollowedPlane &followed, const Plane &before, const Plane &after, GenerationChange &change);
+// The same walk as every processor runs it, where FollowGeneration has
+// chosen a faster one for this processor: the two must agree.
+bool FollowGenerationPortable(FollowedPlane &followed, const Plane &before, const Plane &after,
+                              GenerationChange &change);

@@ -26,14 +26,14 @@ struct PlanePair {
 
 } // namespace
 
-void SettleDetector::Start(const Plane &board)
+void SettleDetector::Start(const Plane &board, std::uint64_t hash)
 {
     Boards = 0;
     Start_ = Period = Proof = 0;
     Hashes.clear();
     Slots.assign(1024, 0);
     Checkpoints.clear();
-    Add(board);
+    Add(board, hash);
 }
 
 bool SettleDetector::Add(const Plane &board)

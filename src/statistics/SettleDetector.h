@@ -36,7 +36,9 @@ public:
     }
 
     // Starts a series at board, its index 0, forgetting the last one.
-    void Start(const Plane &board);
+    void Start(const Plane &board) { Start(board, HashPlane(board)); }
+    // The same, with board's HashPlane known.
+    void Start(const Plane &board, std::uint64_t hash);
 
     // The next board of the series (index Length()), which the life rule
     // made from the one before. Returns true for the board that proves the

@@ -301,6 +301,70 @@ private slots:
         }
     }
 
+    // The board followed from generation to generation, by this processor's
+    // walk and by the one every processor runs, against the same board
+    // taken whole: from a soup that changes most blocks to the few changes
+    // of what it settles into. A board other than the one followed is
+    // refused.
+    void followingGenerations()
+    {
+        Cells board = Soup(3);
+        Plane before, after;
+        ToPlane(board, before);
+        FollowedPlane fast, portable, whole;
+        FollowPlane(fast, before);
+        FollowPlane(portable, before);
+        for (int generation = 1; generation <= 400; ++generation) {
+            const Cells next = Step(board);
+            int births = 0, deaths = 0;
+            for (int i = 0; i < Side * Side; ++i) {
+                births += !board[i] && next[i];
+                deaths += board[i] && !next[i];
+            }
+            ToPlane(board, before);
+            ToPlane(next, after);
+            GenerationChange fastChange, portableChange;
+            QVERIFY(FollowGeneration(fast, before, after, fastChange));
+            QVERIFY(FollowGenerationPortable(portable, before, after, portableChange));
+            FollowPlane(whole, after);
+            for (const auto *followed : {&fast, &portable}) {
+                QCOMPARE(followed->Bits, whole.Bits);
+                QCOMPARE(followed->Sum, whole.Sum);
+                QCOMPARE(followed->Population, Population(next));
+                QCOMPARE(followed->Hash(), HashPlane(after));
+            }
+            for (const auto &change : {fastChange, portableChange}) {
+                QCOMPARE(change.Births, births);
+                QCOMPARE(change.Deaths, deaths);
+            }
+            board = next;
+        }
+        QVERIFY(IsFollowed(fast, after));
+        // One cell off, in the last block of the plane.
+        ToPlane(board, before);
+        before[99][99] ^= 1;
+        QVERIFY(!IsFollowed(fast, before));
+        GenerationChange change;
+        QVERIFY(!FollowGeneration(fast, before, after, change));
+        FollowPlane(portable, after);
+        QVERIFY(!FollowGenerationPortable(portable, before, after, change));
+    }
+
+    // Boards one cell apart hash apart: the empty board and each board of
+    // one live cell.
+    void hashesOfSingleCells()
+    {
+        std::unordered_map<std::uint64_t, int> seen;
+        Plane plane = {};
+        seen.emplace(HashPlane(plane), -1);
+        for (int cell = 0; cell < PlaneCells; ++cell) {
+            (&plane[0][0])[cell] = 1;
+            const auto [at, inserted] = seen.emplace(HashPlane(plane), cell);
+            QVERIFY2(inserted, qPrintable(QString("cell %1 hashes as %2").arg(cell).arg(at->second)));
+            (&plane[0][0])[cell] = 0;
+        }
+    }
+
     // A board that comes back to the one last recorded continues the series;
     // another board, or the same board under another number, starts one.
     void followBoard()
