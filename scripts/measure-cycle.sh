@@ -12,9 +12,14 @@
 # more under `strace -c -f`, for SECONDS and for none (start-up, one
 # generation and the whole-board paints), and prints the system calls per
 # generation of the difference, by call. With BREVANOR_STATISTICS_WINDOW=1
-# the statistics window is open beside the main window during the run.
+# the statistics window is open beside the main window during the run. With
+# BREVANOR_PROFILE=1 the run is sampled by `perf record`, and the shares of
+# the program's processor time spent on the statistics (the series and the
+# settle detector), on the statistics window and on the engine's generation
+# are printed: on a machine as loaded as these, the share moves far less
+# from run to run than the rate does.
 #
-#   [BREVANOR_PLATFORM=xcb|wayland] [QT_SCALE_FACTOR=F] [BREVANOR_STATISTICS_WINDOW=1] [BREVANOR_PAUSE=MS] [BREVANOR_PIN=1] [BREVANOR_SYSCALLS=1] scripts/measure-cycle.sh [BUILD_DIR [SECONDS [BOARD_FILE]]]
+#   [BREVANOR_PLATFORM=xcb|wayland] [QT_SCALE_FACTOR=F] [BREVANOR_STATISTICS_WINDOW=1] [BREVANOR_PAUSE=MS] [BREVANOR_PIN=1] [BREVANOR_SYSCALLS=1] [BREVANOR_PROFILE=1] scripts/measure-cycle.sh [BUILD_DIR [SECONDS [BOARD_FILE]]]
 set -euo pipefail
 platform=${BREVANOR_PLATFORM:-xcb}
 scale=${QT_SCALE_FACTOR:-1}
@@ -74,8 +79,13 @@ fi
 # server's, and weston's too under Wayland.
 server_ticks() { for pid in $server_pids; do awk '{ print $14 + $15 }' "/proc/$pid/stat"; done | awk '{ t += $1 } END { print t }'; }
 ticks_before=$(server_ticks)
+profiler=()
+if [ "${BREVANOR_PROFILE:-0}" = 1 ]; then
+    command -v perf >/dev/null || { echo "BREVANOR_PROFILE=1 needs perf (Debian package linux-perf)" >&2; exit 1; }
+    profiler=(perf record -q -o "$work/perf.data")
+fi
 env -u DISPLAY -u WAYLAND_DISPLAY "${run_env[@]}" QT_SCALE_FACTOR="$scale" \
-    ${pin_program[@]+"${pin_program[@]}"} ${BREVANOR_CYCLE_WRAPPER:-} "$cycle" --seconds "$seconds" \
+    ${pin_program[@]+"${pin_program[@]}"} ${profiler[@]+"${profiler[@]}"} ${BREVANOR_CYCLE_WRAPPER:-} "$cycle" --seconds "$seconds" \
     --pause "$pause" --board-out "$work/window.txt" $board >"$work/cycle.txt"
 server_seconds=$(awk -v t="$(( $(server_ticks) - ticks_before ))" -v hz="$(getconf CLK_TCK)" 'BEGIN { print t / hz }')
 generations=$(awk '$1 == "generations" { print $2 }' "$work/cycle.txt")
@@ -107,6 +117,22 @@ awk -v g="$generations" -v r="$rate" -v e="$engine_ns" -v same="$same" -v p="$pr
     printf "final board:   %s\n", same
 }'
 [ "${BREVANOR_STATISTICS_WINDOW:-0}" = 1 ] && echo "statistics:    the window open during the run"
+if [ "${BREVANOR_PROFILE:-0}" = 1 ]; then
+    # Shares of all the program's samples, the kernel's on its behalf included.
+    perf report -i "$work/perf.data" --stdio --sort sym 2>/dev/null | awk '
+        $1 ~ /%$/ {
+            share = $1 + 0
+            name = $0
+            sub(/^[^]]*\] /, "", name)
+            if (name ~ /^(FollowGeneration|FollowPlane|IsFollowed|HashPlane|PackPlane|UnpackPlane|BoardSeries::|SettleDetector::|RecordGenerationStatistics|BoardStatistics)/)
+                statistics += share
+            else if (name ~ /^(StatisticsWindow::|PopulationCurve::)/)
+                window += share
+            else if (name ~ /^ComputeNextGeneration/)
+                engine += share
+        }
+        END { printf "profile:       statistics %.2f %%, statistics window %.2f %%, ComputeNextGeneration %.2f %% of the program'"'"'s samples\n", statistics, window, engine }'
+fi
 [ "$same" = "the same as the engine's alone" ] || exit 1
 
 if [ "${BREVANOR_SYSCALLS:-0}" = 1 ]; then

@@ -14,6 +14,8 @@
 namespace {
 
 bool RunLoopActive = false;
+// PaintsOutsideGenerations() after the last generation; none at the start.
+std::uint64_t PaintsAfterLastGeneration = ~std::uint64_t{0};
 
 void PauseAfterGeneration()
 {
@@ -37,6 +39,10 @@ void RunOneGeneration()
     SimulationState.GenerationCount =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(SimulationState.GenerationCount) + 1u);
     {
+        // Every change of the board outside a generation is painted at once:
+        // with no such paint since the last generation, the board is still
+        // the one the statistics recorded, and they need not compare it.
+        const bool boardUnchanged = PaintsOutsideGenerations() == PaintsAfterLastGeneration;
         // The changed cells and the count go on screen in one flush, when
         // the batch ends, before the pause.
         const PaintBatch batch;
@@ -44,11 +50,12 @@ void RunOneGeneration()
         PaintChangedCells();
         // A run stops at the generation that proves the board repeats, as
         // if Stop had been clicked during it.
-        if (RecordGenerationStatistics())
+        if (RecordGenerationStatistics(boardUnchanged))
             SimulationState.StopRequested = true;
         CommitGeneration();
         ShowCountInCounterBox();
     }
+    PaintsAfterLastGeneration = PaintsOutsideGenerations();
     PauseAfterGeneration();
 }
 

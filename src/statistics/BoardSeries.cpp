@@ -30,7 +30,8 @@ bool BoardSeries::IsLastRecorded(const Plane &board, std::int32_t generation) co
     return Started && generation == LastGeneration && IsFollowed(Recorded, board);
 }
 
-bool BoardSeries::RecordGeneration(const Plane &before, const Plane &after, std::int32_t generation)
+bool BoardSeries::RecordGeneration(const Plane &before, const Plane &after, std::int32_t generation,
+                                   bool beforeUnchanged)
 {
     const auto previous = static_cast<std::int32_t>(static_cast<std::uint32_t>(generation) - 1u);
     // Any other board than the one last recorded, or another number, was
@@ -38,9 +39,9 @@ bool BoardSeries::RecordGeneration(const Plane &before, const Plane &after, std:
     if (!Started || LastGeneration != previous)
         StartSeries(before, previous);
     GenerationChange change;
-    if (!FollowGeneration(Recorded, before, after, change)) {
+    if (!FollowGeneration(Recorded, beforeUnchanged ? nullptr : &before, after, change)) {
         StartSeries(before, previous);
-        FollowGeneration(Recorded, before, after, change);
+        FollowGeneration(Recorded, nullptr, after, change);
     }
     LastGeneration = generation;
     ++Boards;

@@ -51,7 +51,10 @@ public:
     // One generation, numbered generation, from before to after. Starts a
     // series from before (numbered generation - 1) if before is not the
     // board last recorded. Returns true when after proves the repetition.
-    bool RecordGeneration(const Plane &before, const Plane &after, std::int32_t generation);
+    // With beforeUnchanged, the caller knows that before is the board last
+    // recorded, if the number follows on, and before is not compared.
+    bool RecordGeneration(const Plane &before, const Plane &after, std::int32_t generation,
+                          bool beforeUnchanged = false);
 
     // The board on show, numbered generation, outside any generation: starts
     // a series from it unless it is the board last recorded. Returns true if

@@ -14,9 +14,10 @@ BoardSeries &BoardStatistics()
     return series;
 }
 
-bool RecordGenerationStatistics()
+bool RecordGenerationStatistics(bool boardUnchanged)
 {
-    const bool proven = BoardStatistics().RecordGeneration(CurrentPlane, NextPlane, SimulationState.GenerationCount);
+    const bool proven =
+        BoardStatistics().RecordGeneration(CurrentPlane, NextPlane, SimulationState.GenerationCount, boardUnchanged);
     ++Recorded;
     return proven && StopOnSettling;
 }

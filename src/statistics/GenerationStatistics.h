@@ -18,10 +18,12 @@ BoardSeries &BoardStatistics();
 
 // The one call of each generation, between ComputeNextGeneration and
 // CommitGeneration: records the generation from CurrentPlane to NextPlane,
-// numbered GenerationCount. Returns true when
-// the run is to stop here: this generation proved the repetition and "Stop
-// when settled" is on.
-bool RecordGenerationStatistics();
+// numbered GenerationCount. Returns true when the run is to stop here: this
+// generation proved the repetition and "Stop when settled" is on. With
+// boardUnchanged, the caller knows that nothing but generations has
+// written CurrentPlane since the last call, and it is not compared with
+// the board recorded.
+bool RecordGenerationStatistics(bool boardUnchanged = false);
 
 // Starts a series from the board on show if it changed since the last
 // record (see BoardSeries::FollowBoard). Returns true if it did.

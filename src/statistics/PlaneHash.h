@@ -52,12 +52,13 @@ struct GenerationChange {
     int Deaths = 0; // alive in before, dead in after
 };
 
-// Moves followed from before to after, the generation that the life rule
-// made from it, in one walk that looks closely only at the stretches of
-// cells that changed. Returns false, followed left to be set afresh, if
-// before was not the board followed.
-bool FollowGeneration(FollowedPlane &followed, const Plane &before, const Plane &after, GenerationChange &change);
+// Moves followed to after, the generation that the life rule made from
+// before, in one walk that looks closely only at the blocks of cells that
+// changed. before is checked against the board followed, in the same walk;
+// null, when the caller knows that it is the board followed, it is not
+// looked at. Returns false, followed left to be set afresh, if it was not.
+bool FollowGeneration(FollowedPlane &followed, const Plane *before, const Plane &after, GenerationChange &change);
 // The same walk as every processor runs it, where FollowGeneration has
 // chosen a faster one for this processor: the two must agree.
-bool FollowGenerationPortable(FollowedPlane &followed, const Plane &before, const Plane &after,
+bool FollowGenerationPortable(FollowedPlane &followed, const Plane *before, const Plane &after,
                               GenerationChange &change);

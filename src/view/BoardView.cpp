@@ -7,6 +7,7 @@ namespace {
 BoardSurface *Surface = nullptr;
 int OpenBatches = 0;
 std::function<void()> FlushListener;
+std::uint64_t Paints = 0;
 
 void Flush()
 {
@@ -41,6 +42,11 @@ PaintBatch::~PaintBatch()
         Flush();
 }
 
+std::uint64_t PaintsOutsideGenerations()
+{
+    return Paints;
+}
+
 void CallAfterEachFlush(std::function<void()> listener)
 {
     FlushListener = std::move(listener);
@@ -48,6 +54,7 @@ void CallAfterEachFlush(std::function<void()> listener)
 
 void PaintCell(int x, int y, CellColour colour)
 {
+    ++Paints;
     if (!Surface)
         return;
     Surface->fillCell(x, y, colour);
@@ -56,6 +63,7 @@ void PaintCell(int x, int y, CellColour colour)
 
 void PaintWholeBoard()
 {
+    ++Paints;
     if (!Surface)
         return;
     const PaintBatch batch;

@@ -41,6 +41,12 @@ void PaintChangedCells();
 // inside one.
 void ShowCount(std::int32_t count);
 
+// The calls of PaintCell and PaintWholeBoard so far, with a surface or
+// without. Every change of the board other than a generation calls one of
+// them at once: while the count stands still, only generations have changed
+// the board.
+std::uint64_t PaintsOutsideGenerations();
+
 // Calls listener after each flush to the surface (empty: none). Every
 // change of the board is painted at once, so each one ends in a flush.
 void CallAfterEachFlush(std::function<void()> listener);

@@ -6,7 +6,9 @@
 // counter box, the slider and clicks during a run are tested through the
 // window in tests/app/tst_windowgenerations.cpp.)
 #include "control/Generations.h"
+#include "engine/PlaneRule.h"
 #include "engine/Random.h"
+#include "statistics/GenerationStatistics.h"
 #include "support/BoardPicture.h"
 #include "support/QtWarnings.h"
 #include "support/RecordingSurface.h"
@@ -220,6 +222,54 @@ private slots:
             const QString wrong = Surface.mismatch([&](int x, int y) { return PlainColour(expected, x, y); });
             QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         }
+    }
+
+    // The statistics follow the generations, and a change of the board
+    // between two, painted as every change is, starts their series again
+    // from the changed board, however the count stands.
+    void statisticsSeeEveryChange_data()
+    {
+        QTest::addColumn<int>("change"); // 0 none, 1 a cell, 2 the whole board
+        QTest::newRow("nothing between generations") << 0;
+        QTest::newRow("a cell toggled") << 1;
+        QTest::newRow("the whole board written, the count kept") << 2;
+    }
+
+    void statisticsSeeEveryChange()
+    {
+        QFETCH(int, change);
+        LayRandomBoard(5);
+        Step();
+        Step();
+        const BoardSeries &series = BoardStatistics();
+        QCOMPARE(series.Length(), 3);
+        if (change == 1) {
+            PaintCell(17, 23, FlipCell(17, 23) != 0 ? clWhite : clBlack);
+        } else if (change == 2) {
+            Plane rotated;
+            for (int x = 0; x < PlaneSize; ++x)
+                for (int y = 0; y < PlaneSize; ++y)
+                    rotated[x][y] = CurrentPlane[y][x];
+            std::memcpy(CurrentPlane, rotated, sizeof rotated);
+            PaintWholeBoard();
+        }
+        Plane before;
+        std::memcpy(before, CurrentPlane, sizeof before);
+        Step();
+        QCOMPARE(series.Length(), change == 0 ? 4 : 2);
+        QCOMPARE(series.GenerationAt(series.Length() - 1), 3);
+        if (change != 0)
+            QCOMPARE(int(series.At(0).Population), CountLiveCells(before));
+        int births = 0, deaths = 0;
+        for (int x = 0; x < PlaneSize; ++x)
+            for (int y = 0; y < PlaneSize; ++y) {
+                births += !before[x][y] && CurrentPlane[x][y];
+                deaths += before[x][y] && !CurrentPlane[x][y];
+            }
+        QCOMPARE(int(series.Last().Population), CountLiveCells(CurrentPlane));
+        QCOMPARE(int(series.Last().Births), births);
+        QCOMPARE(int(series.Last().Deaths), deaths);
+        QVERIFY(series.IsLastRecorded(CurrentPlane, 3));
     }
 
     void runAfterAStopWhileIdle()

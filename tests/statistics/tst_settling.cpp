@@ -324,8 +324,8 @@ private slots:
             ToPlane(board, before);
             ToPlane(next, after);
             GenerationChange fastChange, portableChange;
-            QVERIFY(FollowGeneration(fast, before, after, fastChange));
-            QVERIFY(FollowGenerationPortable(portable, before, after, portableChange));
+            QVERIFY(FollowGeneration(fast, &before, after, fastChange));
+            QVERIFY(FollowGenerationPortable(portable, &before, after, portableChange));
             FollowPlane(whole, after);
             for (const auto *followed : {&fast, &portable}) {
                 QCOMPARE(followed->Bits, whole.Bits);
@@ -345,9 +345,9 @@ private slots:
         before[99][99] ^= 1;
         QVERIFY(!IsFollowed(fast, before));
         GenerationChange change;
-        QVERIFY(!FollowGeneration(fast, before, after, change));
+        QVERIFY(!FollowGeneration(fast, &before, after, change));
         FollowPlane(portable, after);
-        QVERIFY(!FollowGenerationPortable(portable, before, after, change));
+        QVERIFY(!FollowGenerationPortable(portable, &before, after, change));
     }
 
     // Boards one cell apart hash apart: the empty board and each board of
