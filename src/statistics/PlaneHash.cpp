@@ -37,7 +37,7 @@ bool IsFollowed(const FollowedPlane &followed, const Plane &board)
     return true;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 // PlaneHashAvx2.cpp: only for a processor with AVX2.
 bool FollowGenerationAvx2(FollowedPlane &followed, const Plane *before, const Plane &after, GenerationChange &change);
 

@@ -2,7 +2,7 @@
 // when the processor has it. Everything defined here is compiled for such
 // processors; the library headers come first, so that what they define
 // stays as it is for every processor.
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 
 #include "statistics/PlaneHash.h"
 
