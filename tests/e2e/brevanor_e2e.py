@@ -1742,13 +1742,18 @@ class FractionalScale(unittest.TestCase):
 
         app.focus()
         app.click(device(DEAD))
-        # The board, all black, on whole device pixels: from 18 to 567.
-        self.assertTrue(wait_until(lambda: picture()(300, 300) == black), "Dead")
-        shown = picture()
-        columns = [x for x in range(reach) if shown(x, 300) == black]
-        rows = [y for y in range(reach) if shown(300, y) == black]
-        self.assertEqual((columns[0], columns[-1], len(columns)), (18, 567, 550))
-        self.assertEqual((rows[0], rows[-1], len(rows)), (18, 567, 550))
+        # The board, all black, on whole device pixels: from 18 to 567. A
+        # busy machine may show the reset a row at a time: wait for all of it.
+        def black_extent():
+            shown = picture()
+            columns = [x for x in range(reach) if shown(x, 300) == black]
+            rows = [y for y in range(reach) if shown(300, y) == black]
+            return (columns[0], columns[-1], len(columns)) if columns else None, \
+                   (rows[0], rows[-1], len(rows)) if rows else None
+
+        whole = ((18, 567, 550), (18, 567, 550))
+        wait_until(lambda: black_extent() == whole)
+        self.assertEqual(black_extent(), whole)
         # Presses on device pixels near the board's edges and at board device
         # x = 11 and 22, y = 11, where a press at the scale used to miss.
         for x, y in ((18 + 11, 18 + 11), (18 + 22, 18 + 11), (18, 18), (567, 567), (567, 300), (300, 567),

@@ -69,6 +69,17 @@ Cells Soup(unsigned seed)
     return cells;
 }
 
+// The cells that come alive and that die from one board to the next.
+std::pair<int, int> BirthsAndDeaths(const Cells &from, const Cells &to)
+{
+    int births = 0, deaths = 0;
+    for (int i = 0; i < Side * Side; ++i) {
+        births += !from[i] && to[i];
+        deaths += from[i] && !to[i];
+    }
+    return {births, deaths};
+}
+
 void ToPlane(const Cells &cells, Plane &plane)
 {
     std::memcpy(plane, cells.data(), sizeof(Plane));
@@ -272,11 +283,7 @@ private slots:
         int most = Population(board);
         for (int generation = 6; generation <= 1500; ++generation) {
             const Cells next = Step(board);
-            int births = 0, deaths = 0;
-            for (int i = 0; i < Side * Side; ++i) {
-                births += !board[i] && next[i];
-                deaths += board[i] && !next[i];
-            }
+            const auto [births, deaths] = BirthsAndDeaths(board, next);
             ToPlane(board, before);
             ToPlane(next, after);
             series.RecordGeneration(before, after, generation);
@@ -316,11 +323,7 @@ private slots:
         FollowPlane(portable, before);
         for (int generation = 1; generation <= 400; ++generation) {
             const Cells next = Step(board);
-            int births = 0, deaths = 0;
-            for (int i = 0; i < Side * Side; ++i) {
-                births += !board[i] && next[i];
-                deaths += board[i] && !next[i];
-            }
+            const auto [births, deaths] = BirthsAndDeaths(board, next);
             ToPlane(board, before);
             ToPlane(next, after);
             GenerationChange fastChange, portableChange;
