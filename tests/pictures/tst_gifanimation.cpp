@@ -4,6 +4,7 @@
 #include "pictures/GifAnimation.h"
 #include "support/BoardPicture.h"
 #include "support/GifFrames.h"
+#include "support/PlaneCopy.h"
 #include "support/QtWarnings.h"
 
 #include <QtTest>
@@ -18,34 +19,7 @@ namespace {
 constexpr int Side = 500;
 constexpr int Cell = 5;
 
-using Cells = std::array<std::uint8_t, PlaneCells>; // [x * 100 + y]
-
-Cells CellsOf(const Plane &plane)
-{
-    Cells cells;
-    std::memcpy(cells.data(), &plane[0][0], cells.size());
-    return cells;
-}
-
-// Life on the torus with modular arithmetic, sharing nothing with the engine.
-Cells NextGeneration(const Cells &board)
-{
-    Cells next{};
-    for (int x = 0; x < PlaneSize; ++x)
-        for (int y = 0; y < PlaneSize; ++y) {
-            int live = 0;
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dy = -1; dy <= 1; ++dy)
-                    if (dx != 0 || dy != 0)
-                        live += board[(x + dx + PlaneSize) % PlaneSize * PlaneSize + (y + dy + PlaneSize) % PlaneSize];
-            const bool alive = board[x * PlaneSize + y] != 0;
-            next[x * PlaneSize + y] = live == 3 || (alive && live == 2);
-        }
-    return next;
-}
-
-// The first pixel of frame that is not the colour of its cell of board.
-QString FirstWrongPixel(const std::vector<std::uint32_t> &frame, const Cells &board)
+QString FirstWrongPixel(const std::vector<std::uint32_t> &frame, const PlaneCopy &board)
 {
     for (int y = 0; y < Side; ++y)
         for (int x = 0; x < Side; ++x) {
@@ -136,14 +110,14 @@ private slots:
         else
             LayPicture(picture, at);
         NextPlane[3][4] = 1; // whatever NextPlane holds stays
-        const Cells current = CellsOf(CurrentPlane);
-        const Cells next = CellsOf(NextPlane);
+        const PlaneCopy current = CopyOf(CurrentPlane);
+        const PlaneCopy next = CopyOf(NextPlane);
         SimulationState.GenerationCount = 9;
 
         const Written written = WriteAnimation(frames, delay);
         QCOMPARE(written.Outcome.Result, AnimationOutcome::Written);
-        QVERIFY(CellsOf(CurrentPlane) == current);
-        QVERIFY(CellsOf(NextPlane) == next);
+        QVERIFY(CopyOf(CurrentPlane) == current);
+        QVERIFY(CopyOf(NextPlane) == next);
         QCOMPARE(SimulationState.GenerationCount, 9);
         QCOMPARE(int(written.Progress.size()), frames);
         QCOMPARE(written.Progress.back(), frames);
@@ -159,11 +133,11 @@ private slots:
         QCOMPARE(decoded.Delays, std::vector<int>(std::size_t(frames), delay));
         // Each frame is drawn over the one before.
         QCOMPARE(decoded.Disposals, std::vector<int>(std::size_t(frames), DISPOSE_DO_NOT));
-        Cells board = current;
+        PlaneCopy board = current;
         for (int frame = 0; frame < frames; ++frame) {
             const QString wrong = FirstWrongPixel(decoded.Frames[std::size_t(frame)], board);
             QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("frame %1: %2").arg(frame + 1).arg(wrong)));
-            board = NextGeneration(board);
+            board = ReferenceGeneration(board);
         }
     }
 

@@ -3,6 +3,7 @@
 // at an edit, the figures and the CSV, and the memory bound.
 #include "statistics/BoardSeries.h"
 #include "statistics/PlaneHash.h"
+#include "support/PlaneCopy.h"
 
 #include <QtTest>
 
@@ -15,28 +16,7 @@
 
 namespace {
 
-constexpr int Side = 100;
-
-// A board of the plain simulation: cell (x, y) at x * 100 + y.
-using Cells = std::array<std::uint8_t, Side * Side>;
-
-Cells Step(const Cells &cells)
-{
-    Cells next{};
-    for (int x = 0; x < Side; ++x)
-        for (int y = 0; y < Side; ++y) {
-            int live = 0;
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dy = -1; dy <= 1; ++dy)
-                    if (dx != 0 || dy != 0)
-                        live += cells[((x + dx + Side) % Side) * Side + (y + dy + Side) % Side];
-            const bool alive = cells[x * Side + y] != 0;
-            next[x * Side + y] = live == 3 || (alive && live == 2);
-        }
-    return next;
-}
-
-int Population(const Cells &cells)
+int Population(const PlaneCopy &cells)
 {
     int live = 0;
     for (const auto cell : cells)
@@ -45,7 +25,7 @@ int Population(const Cells &cells)
 }
 
 // Pictures as "rows/rows", 'O' alive, laid at (x, y) onto cells.
-void Lay(Cells &cells, const char *picture, int atX, int atY)
+void Lay(PlaneCopy &cells, const char *picture, int atX, int atY)
 {
     int row = 0, column = 0;
     for (const char *c = picture; *c; ++c) {
@@ -55,34 +35,29 @@ void Lay(Cells &cells, const char *picture, int atX, int atY)
             continue;
         }
         if (*c == 'O')
-            cells[((atX + column) % Side) * Side + (atY + row) % Side] = 1;
+            cells[((atX + column) % PlaneSize) * PlaneSize + (atY + row) % PlaneSize] = 1;
         ++column;
     }
 }
 
-Cells Soup(unsigned seed)
+PlaneCopy Soup(unsigned seed)
 {
     std::mt19937 random(seed);
-    Cells cells{};
+    PlaneCopy cells{};
     for (auto &cell : cells)
         cell = random() % 2;
     return cells;
 }
 
 // The cells that come alive and that die from one board to the next.
-std::pair<int, int> BirthsAndDeaths(const Cells &from, const Cells &to)
+std::pair<int, int> BirthsAndDeaths(const PlaneCopy &from, const PlaneCopy &to)
 {
     int births = 0, deaths = 0;
-    for (int i = 0; i < Side * Side; ++i) {
+    for (int i = 0; i < PlaneSize * PlaneSize; ++i) {
         births += !from[i] && to[i];
         deaths += from[i] && !to[i];
     }
     return {births, deaths};
-}
-
-void ToPlane(const Cells &cells, Plane &plane)
-{
-    std::memcpy(plane, cells.data(), sizeof(Plane));
 }
 
 struct FirstRepetition {
@@ -91,7 +66,7 @@ struct FirstRepetition {
 };
 
 // By brute force: every board kept whole until one comes back.
-FirstRepetition FindByBruteForce(Cells cells)
+FirstRepetition FindByBruteForce(PlaneCopy cells)
 {
     std::unordered_map<std::string, int> seen;
     for (int generation = 0;; ++generation) {
@@ -99,16 +74,16 @@ FirstRepetition FindByBruteForce(Cells cells)
         const auto [at, inserted] = seen.emplace(key, generation);
         if (!inserted)
             return {at->second, generation - at->second};
-        cells = Step(cells);
+        cells = ReferenceGeneration(cells);
     }
 }
 
-std::string Expected(const Cells &start, int startGeneration)
+std::string Expected(const PlaneCopy &start, int startGeneration)
 {
     const FirstRepetition first = FindByBruteForce(start);
-    Cells board = start;
+    PlaneCopy board = start;
     for (int i = 0; i < first.Start; ++i)
-        board = Step(board);
+        board = ReferenceGeneration(board);
     Settling settling;
     settling.Period = first.Period;
     settling.Kind = Population(board) == 0 ? Settling::DiedOut
@@ -127,19 +102,19 @@ struct Fed {
 };
 
 template <typename Edit>
-Fed Feed(BoardSeries &series, Cells board, int startGeneration, int limit, int editAfter, Edit edit)
+Fed Feed(BoardSeries &series, PlaneCopy board, int startGeneration, int limit, int editAfter, Edit edit)
 {
     Fed fed;
     Plane before, after;
     std::int32_t generation = startGeneration;
-    ToPlane(board, before);
+    Restore(before, board);
     series.FollowBoard(before, generation);
     for (int i = 0; i < limit; ++i) {
         if (i == editAfter)
             edit(board);
-        const Cells next = Step(board);
-        ToPlane(board, before);
-        ToPlane(next, after);
+        const PlaneCopy next = ReferenceGeneration(board);
+        Restore(before, board);
+        Restore(after, next);
         generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(generation) + 1u);
         ++fed.Generations;
         board = next;
@@ -164,17 +139,17 @@ private slots:
     void settling_data()
     {
         QTest::addColumn<int>("startGeneration");
-        QTest::addColumn<QByteArray>("startBoard"); // Cells, as bytes
+        QTest::addColumn<QByteArray>("startBoard"); // PlaneCopy, as bytes
         QTest::addColumn<int>("editAfter");          // -1: no edit
         QTest::addColumn<qint64>("table");
         QTest::addColumn<QString>("settled");
         QTest::addColumn<int>("provenAt"); // -1: the first repetition, from the plain simulation
 
-        const auto bytes = [](const Cells &cells) {
+        const auto bytes = [](const PlaneCopy &cells) {
             return QByteArray(reinterpret_cast<const char *>(cells.data()), int(cells.size()));
         };
         const qint64 table = SettleDetector::DefaultTableGenerations;
-        Cells cells{};
+        PlaneCopy cells{};
         QTest::newRow("an empty board has died out at its start") << 0 << bytes(cells) << -1 << table
                                                                   << "Died out at generation 0" << 1;
         cells = {};
@@ -208,7 +183,7 @@ private slots:
         cells = {};
         Lay(cells, "......O./OO....../.O...OOO", 45, 45);
         QTest::newRow("a diehard dies out") << 0 << bytes(cells) << -1 << table << QString() << -1;
-        const Cells soup = Soup(7);
+        const PlaneCopy soup = Soup(7);
         QTest::newRow("a soup") << 0 << bytes(soup) << -1 << table << QString() << -1;
         QTest::newRow("a soup numbered from 1000") << 1000 << bytes(soup) << -1 << table << QString() << -1;
         // Past its table Brent's method finds the same cycle, later.
@@ -229,20 +204,20 @@ private slots:
         QFETCH(QString, settled);
         QFETCH(int, provenAt);
 
-        Cells start;
+        PlaneCopy start;
         std::memcpy(start.data(), startBoard.constData(), start.size());
         // The edit, and the board it makes, known to the plain simulation.
-        const auto edit = [](Cells &board) {
-            if (board[30 * Side + 30] == 0 && board[70 * Side + 30] == 0)
+        const auto edit = [](PlaneCopy &board) {
+            if (board[30 * PlaneSize + 30] == 0 && board[70 * PlaneSize + 30] == 0)
                 Lay(board, BlinkerPicture, 70, 30);
             else
                 board[0] ^= 1;
         };
         int expectedStart = startGeneration;
-        Cells series = start;
+        PlaneCopy series = start;
         if (editAfter >= 0) {
             for (int i = 0; i < editAfter; ++i)
-                series = Step(series);
+                series = ReferenceGeneration(series);
             edit(series);
             expectedStart += editAfter;
         }
@@ -269,23 +244,23 @@ private slots:
     // the plain simulation; and the CSV lines they make.
     void figuresAndCsv()
     {
-        Cells board{};
+        PlaneCopy board{};
         Lay(board, GliderPicture, 20, 30);
         Lay(board, BlinkerPicture, 70, 30);
         Lay(board, "OO/O.", 10, 80);
         BoardSeries series;
         Plane before, after;
-        ToPlane(board, before);
+        Restore(before, board);
         QVERIFY(series.FollowBoard(before, 5));
         QVERIFY(!series.FollowBoard(before, 5));
         std::string expected = BoardSeries::CsvHeader;
         expected += "5," + std::to_string(Population(board)) + ",0,0\n";
         int most = Population(board);
         for (int generation = 6; generation <= 1500; ++generation) {
-            const Cells next = Step(board);
+            const PlaneCopy next = ReferenceGeneration(board);
             const auto [births, deaths] = BirthsAndDeaths(board, next);
-            ToPlane(board, before);
-            ToPlane(next, after);
+            Restore(before, board);
+            Restore(after, next);
             series.RecordGeneration(before, after, generation);
             board = next;
             most = std::max(most, Population(board));
@@ -315,17 +290,17 @@ private slots:
     // refused.
     void followingGenerations()
     {
-        Cells board = Soup(3);
+        PlaneCopy board = Soup(3);
         Plane before, after;
-        ToPlane(board, before);
+        Restore(before, board);
         FollowedPlane fast, portable, whole;
         FollowPlane(fast, before);
         FollowPlane(portable, before);
         for (int generation = 1; generation <= 400; ++generation) {
-            const Cells next = Step(board);
+            const PlaneCopy next = ReferenceGeneration(board);
             const auto [births, deaths] = BirthsAndDeaths(board, next);
-            ToPlane(board, before);
-            ToPlane(next, after);
+            Restore(before, board);
+            Restore(after, next);
             GenerationChange fastChange, portableChange;
             QVERIFY(FollowGeneration(fast, &before, after, fastChange));
             QVERIFY(FollowGenerationPortable(portable, &before, after, portableChange));
@@ -344,7 +319,7 @@ private slots:
         }
         QVERIFY(IsFollowed(fast, after));
         // One cell off, in the last block of the plane.
-        ToPlane(board, before);
+        Restore(before, board);
         before[99][99] ^= 1;
         QVERIFY(!IsFollowed(fast, before));
         GenerationChange change;

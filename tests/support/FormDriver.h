@@ -1,6 +1,6 @@
 // Driving the real main window in a test: opening it, reading what the
 // drawing area shows, and scheduling a user's clicks for while generations
-// run. Copies of the planes and the reference rule are in PlaneCopies.h.
+// run. Copies of the planes and the reference rule are in PlaneCopies.h and PlaneCopy.h.
 #pragma once
 
 #include "engine/Board.h"
