@@ -1,5 +1,5 @@
 // The series of generations and where the board first repeats: kinds,
-// periods and starts against a plain simulation written here, the restart
+// periods and starts against the plain simulation of PlaneCopy.h, the restart
 // at an edit, the figures and the CSV, and the memory bound.
 #include "statistics/BoardSeries.h"
 #include "statistics/PlaneHash.h"
@@ -15,14 +15,6 @@
 #include <vector>
 
 namespace {
-
-int Population(const PlaneCopy &cells)
-{
-    int live = 0;
-    for (const auto cell : cells)
-        live += cell;
-    return live;
-}
 
 // Pictures as "rows/rows", 'O' alive, laid at (x, y) onto cells.
 void Lay(PlaneCopy &cells, const char *picture, int atX, int atY)
@@ -60,33 +52,15 @@ std::pair<int, int> BirthsAndDeaths(const PlaneCopy &from, const PlaneCopy &to)
     return {births, deaths};
 }
 
-struct FirstRepetition {
-    int Start = -1;
-    int Period = 0;
-};
-
-// By brute force: every board kept whole until one comes back.
-FirstRepetition FindByBruteForce(PlaneCopy cells)
-{
-    std::unordered_map<std::string, int> seen;
-    for (int generation = 0;; ++generation) {
-        const std::string key(cells.begin(), cells.end());
-        const auto [at, inserted] = seen.emplace(key, generation);
-        if (!inserted)
-            return {at->second, generation - at->second};
-        cells = ReferenceGeneration(cells);
-    }
-}
-
 std::string Expected(const PlaneCopy &start, int startGeneration)
 {
-    const FirstRepetition first = FindByBruteForce(start);
+    const FirstRepetition first = FindFirstRepetition(start);
     PlaneCopy board = start;
     for (int i = 0; i < first.Start; ++i)
         board = ReferenceGeneration(board);
     Settling settling;
     settling.Period = first.Period;
-    settling.Kind = Population(board) == 0 ? Settling::DiedOut
+    settling.Kind = LiveCells(board) == 0 ? Settling::DiedOut
                   : first.Period == 1      ? Settling::Still
                                            : Settling::Periodic;
     settling.FromGeneration = startGeneration + first.Start;
@@ -221,7 +195,7 @@ private slots:
             edit(series);
             expectedStart += editAfter;
         }
-        const FirstRepetition first = FindByBruteForce(series);
+        const FirstRepetition first = FindFirstRepetition(series);
         if (settled.isEmpty())
             settled = QString::fromStdString(Expected(series, expectedStart));
         if (provenAt == -1)
@@ -254,8 +228,8 @@ private slots:
         QVERIFY(series.FollowBoard(before, 5));
         QVERIFY(!series.FollowBoard(before, 5));
         std::string expected = BoardSeries::CsvHeader;
-        expected += "5," + std::to_string(Population(board)) + ",0,0\n";
-        int most = Population(board);
+        expected += "5," + std::to_string(LiveCells(board)) + ",0,0\n";
+        int most = LiveCells(board);
         for (int generation = 6; generation <= 1500; ++generation) {
             const PlaneCopy next = ReferenceGeneration(board);
             const auto [births, deaths] = BirthsAndDeaths(board, next);
@@ -263,8 +237,8 @@ private slots:
             Restore(after, next);
             series.RecordGeneration(before, after, generation);
             board = next;
-            most = std::max(most, Population(board));
-            expected += std::to_string(generation) + "," + std::to_string(Population(board)) + ","
+            most = std::max(most, LiveCells(board));
+            expected += std::to_string(generation) + "," + std::to_string(LiveCells(board)) + ","
                       + std::to_string(births) + "," + std::to_string(deaths) + "\n";
         }
         QCOMPARE(series.Length(), 1496);
@@ -308,7 +282,7 @@ private slots:
             for (const auto *followed : {&fast, &portable}) {
                 QCOMPARE(followed->Bits, whole.Bits);
                 QCOMPARE(followed->Sum, whole.Sum);
-                QCOMPARE(followed->Population, Population(next));
+                QCOMPARE(followed->Population, LiveCells(next));
                 QCOMPARE(followed->Hash(), HashPlane(after));
             }
             for (const auto &change : {fastChange, portableChange}) {

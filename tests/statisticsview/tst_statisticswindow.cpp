@@ -32,22 +32,6 @@ void OpenWindow()
     QVERIFY(QTest::qWaitForWindowExposed(Window()));
 }
 
-struct FirstRepetition {
-    int Start = 0;
-    int Period = 0;
-};
-
-FirstRepetition FindByPlainSimulation(PlaneCopy board)
-{
-    std::unordered_map<std::string, int> seen;
-    for (int generation = 0;; ++generation) {
-        const auto [at, inserted] = seen.emplace(std::string(board.begin(), board.end()), generation);
-        if (!inserted)
-            return {at->second, generation - at->second};
-        board = ReferenceGenerations(board, 1);
-    }
-}
-
 // Lays board as a load does: the board replaced, the count at 0.
 void LayBoard(const PlaneCopy &board)
 {
@@ -56,13 +40,6 @@ void LayBoard(const PlaneCopy &board)
     PaintWholeBoard();
 }
 
-int LiveCellsOf(const PlaneCopy &board)
-{
-    int live = 0;
-    for (const auto cell : board)
-        live += cell;
-    return live;
-}
 
 } // namespace
 
@@ -187,7 +164,7 @@ private slots:
             Click(Form1->ButtonRandom);
         }
         const PlaneCopy start = CopyOf(CurrentPlane);
-        const FirstRepetition first = FindByPlainSimulation(start);
+        const FirstRepetition first = FindFirstRepetition(start);
         if (seed == 0)
             QCOMPARE(first.Period, 400);
         const int stopsAt = first.Start + first.Period;
@@ -201,7 +178,7 @@ private slots:
         QCOMPARE(Form1->EditIterations->text(), QString::number(stopsAt));
         QVERIFY(CopyOf(CurrentPlane) == ReferenceGenerations(start, stopsAt));
         QTRY_COMPARE(window->generationField()->text(), QString::number(stopsAt));
-        QCOMPARE(window->populationField()->text(), QString::number(LiveCellsOf(CopyOf(CurrentPlane))));
+        QCOMPARE(window->populationField()->text(), QString::number(LiveCells(CopyOf(CurrentPlane))));
         const QString settled = window->settledField()->text();
         QVERIFY2(settled.endsWith(QStringLiteral(" from generation %1").arg(first.Start))
                      || settled == QStringLiteral("Died out at generation %1").arg(first.Start),
@@ -245,7 +222,7 @@ private slots:
                 board = next;
             }
             QCOMPARE(lines[1 + generation],
-                     QStringLiteral("%1,%2,%3,%4").arg(generation).arg(LiveCellsOf(board)).arg(births).arg(deaths));
+                     QStringLiteral("%1,%2,%3,%4").arg(generation).arg(LiveCells(board)).arg(births).arg(deaths));
         }
 
         const QString blocked = folder.filePath(QStringLiteral("file"));

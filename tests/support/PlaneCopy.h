@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 // A copy of one plane, to compare whole boards by.
 using PlaneCopy = std::array<std::uint8_t, PlaneCells>;
@@ -52,4 +54,30 @@ inline PlaneCopy ReferenceGenerations(PlaneCopy board, int generations)
     for (int g = 0; g < generations; ++g)
         board = ReferenceGeneration(board);
     return board;
+}
+
+inline int LiveCells(const PlaneCopy &board)
+{
+    int live = 0;
+    for (const auto cell : board)
+        live += cell;
+    return live;
+}
+
+// Where board's generations first repeat, by brute force: every board kept
+// whole until one comes back.
+struct FirstRepetition {
+    int Start = 0;  // the first board of the cycle
+    int Period = 0; // the smallest period
+};
+
+inline FirstRepetition FindFirstRepetition(PlaneCopy board)
+{
+    std::unordered_map<std::string, int> seen;
+    for (int generation = 0;; ++generation) {
+        const auto [at, inserted] = seen.emplace(std::string(board.begin(), board.end()), generation);
+        if (!inserted)
+            return {at->second, generation - at->second};
+        board = ReferenceGeneration(board);
+    }
 }
