@@ -6,6 +6,7 @@
 // it between two generations of a run.
 #include "support/BoardPicture.h"
 #include "support/FormDriver.h"
+#include "support/MessageBoxes.h"
 #include "app/PatternPlacing.h"
 #include "history/History.h"
 #include "placing/Placing.h"
@@ -87,33 +88,6 @@ private:
     }
 
     int Time = 0;
-};
-
-// Every message box shown while it lives, each closed with OK.
-class Boxes
-{
-public:
-    Boxes()
-    {
-        Poll.setInterval(0);
-        QObject::connect(&Poll, &QTimer::timeout, [this] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *box = qobject_cast<QMessageBox *>(widget);
-                if (!box || !box->isVisible())
-                    continue;
-                Titles << box->windowTitle();
-                Texts << box->text();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        Poll.start();
-    }
-
-    QStringList Titles;
-    QStringList Texts;
-
-private:
-    QTimer Poll;
 };
 
 void PressPlaceKey()
@@ -320,7 +294,7 @@ private slots:
         const QImage shown = BoardOnScreen();
         const int steps = BoardHistory()->count();
         {
-            Boxes boxes;
+            MessageBoxes boxes;
             if (clipboard.isEmpty())
                 QGuiApplication::clipboard()->clear();
             else
@@ -341,7 +315,7 @@ private slots:
         QGuiApplication::clipboard()->setText(GliderRle);
         PressPlaceKey();
         {
-            Boxes boxes;
+            MessageBoxes boxes;
             QGuiApplication::clipboard()->setText(QStringLiteral("x = 3, y = 3\nbo$2bo$3*!\n"));
             PressPlaceKey();
             QCOMPARE(boxes.Titles.size(), 1);

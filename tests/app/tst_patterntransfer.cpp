@@ -5,6 +5,7 @@
 // generations of a run.
 #include "support/BoardPicture.h"
 #include "support/FormDriver.h"
+#include "support/MessageBoxes.h"
 #include "control/Generations.h"
 #include "seeding/PatternLoading.h"
 #include "app/PatternTransfer.h"
@@ -53,38 +54,6 @@ QString ClipboardText()
 {
     return QGuiApplication::clipboard()->text();
 }
-
-// Every warning box shown while it lives, each closed with its OK button
-// as soon as it shows.
-class WarningBoxes
-{
-public:
-    WarningBoxes()
-    {
-        Poll.setInterval(0);
-        QObject::connect(&Poll, &QTimer::timeout, [this] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *box = qobject_cast<QMessageBox *>(widget);
-                if (!box || !box->isVisible())
-                    continue;
-                Titles << box->windowTitle();
-                Texts << box->text();
-                Icons << box->icon();
-                Parents << box->parentWidget();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        Poll.start();
-    }
-
-    QStringList Titles;
-    QStringList Texts;
-    QList<QMessageBox::Icon> Icons;
-    QList<QWidget *> Parents;
-
-private:
-    QTimer Poll;
-};
 
 // Everything a user sees or has set, to show that a refusal changed none of it.
 struct WindowState {
@@ -278,7 +247,7 @@ private slots:
         const WindowState before = WindowState::Now();
         const QString boxText = box ? box->text() : QString();
         const QString boardRle = QString::fromStdString(BoardAsRle());
-        WarningBoxes warnings;
+        MessageBoxes warnings;
 
         PressKey(Qt::Key(key));
 
@@ -352,7 +321,7 @@ private slots:
         } else {
             QGuiApplication::clipboard()->setText(QString::fromUtf8(pattern));
         }
-        WarningBoxes warnings;
+        MessageBoxes warnings;
         PaintCounter paints;
 
         if (dropped) {
@@ -394,7 +363,7 @@ private slots:
 
         Click(Form1->ButtonDead);
         Form1->TrackBar1->setFocus();
-        WarningBoxes warnings;
+        MessageBoxes warnings;
         PressKey(Qt::Key_V);
         QCOMPARE(warnings.Texts, QStringList());
         VerifyShows(board);
@@ -441,7 +410,7 @@ private slots:
         QVERIFY(folder.isValid());
         QGuiApplication::clipboard()->setText(QString::fromUtf8(content));
         const WindowState before = WindowState::Now();
-        WarningBoxes warnings;
+        MessageBoxes warnings;
 
         if (way == Way::Paste) {
             PressKey(Qt::Key_V);
@@ -490,7 +459,7 @@ private slots:
         QFETCH(QString, message);
         PrepareBoard();
         const WindowState before = WindowState::Now();
-        WarningBoxes warnings;
+        MessageBoxes warnings;
         Drop(*FileData(urls));
         QTRY_COMPARE(warnings.Texts, QStringList{message});
         QCOMPARE(warnings.Titles, QStringList{QStringLiteral("Brevanor")});
@@ -551,7 +520,7 @@ private slots:
         ActivateForm1();
         const WindowState before = WindowState::Now();
         const int steps = BoardHistory()->count();
-        WarningBoxes warnings;
+        MessageBoxes warnings;
         LoadPatternFile(path);
         QCOMPARE(warnings.Texts, QStringList{message.arg(QDir::toNativeSeparators(path))});
         QCOMPARE(warnings.Titles, QStringList{QStringLiteral("Brevanor")});
@@ -657,7 +626,7 @@ private slots:
             }
             When([&] { return countsAfterLoad().size() >= 3; }, [] { Click(Form1->ButtonStop); });
         });
-        WarningBoxes warnings;
+        MessageBoxes warnings;
         QVERIFY(RunUntilStoppedWithin());
 
         QCOMPARE(warnings.Texts, QStringList());
@@ -682,7 +651,7 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("hello, world"));
         ActivateForm1();
         Form1->ButtonRun->setFocus();
-        WarningBoxes warnings;
+        MessageBoxes warnings;
         std::int32_t countAtRefusal = -1;
         When([] { return SimulationState.GenerationCount >= 3; }, [&] {
             countAtRefusal = SimulationState.GenerationCount;

@@ -6,6 +6,7 @@
 // on the screen and in the counter box. The history itself is tested over
 // the operations on a recording surface in tests/history.
 #include "support/BoardPicture.h"
+#include "support/MessageBoxes.h"
 #include "support/FormDriver.h"
 #include "control/Generations.h"
 #include "history/History.h"
@@ -74,28 +75,6 @@ void PressCell(int x, int y, Qt::MouseButton button = Qt::LeftButton)
     QTest::mouseClick(Form1->PaintBox1, button, {}, CellCentre(x, y));
 }
 
-// Closes every message box as soon as it shows, and counts them.
-class MessageBoxes
-{
-public:
-    MessageBoxes()
-    {
-        Poll.setInterval(0);
-        QObject::connect(&Poll, &QTimer::timeout, [this] {
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible()) {
-                    ++Shown;
-                    box->button(QMessageBox::Ok)->click();
-                }
-        });
-        Poll.start();
-    }
-    int Shown = 0;
-
-private:
-    QTimer Poll;
-};
-
 void DropText(const QByteArray &text)
 {
     QMimeData data;
@@ -149,7 +128,7 @@ void Perform(const QString &action)
             DropText(pattern);
         }
         // The window takes the keys again once a refusal's box has gone.
-        if (boxes.Shown > 0)
+        if (boxes.Shown() > 0)
             ActivateForm1();
     } else if (what == u"Step") {
         Click(Form1->ButtonStep);
