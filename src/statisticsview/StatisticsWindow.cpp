@@ -84,7 +84,6 @@ StatisticsWindow::StatisticsWindow(QWidget *owner)
     RefreshTimer->setTimerType(Qt::PreciseTimer);
     connect(RefreshTimer, &QTimer::timeout, this, &StatisticsWindow::refresh);
     SinceRefresh.start();
-    CallAfterEachFlush([this] { scheduleRefresh(); });
 }
 
 StatisticsWindow::~StatisticsWindow()
@@ -110,6 +109,9 @@ bool StatisticsWindow::event(QEvent *event)
 void StatisticsWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Followed only while shown: a hidden window costs the generations
+    // nothing.
+    CallAfterEachFlush([this] { scheduleRefresh(); });
     refresh();
     emit visibilityChanged(true);
 }
@@ -117,6 +119,7 @@ void StatisticsWindow::showEvent(QShowEvent *event)
 void StatisticsWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    CallAfterEachFlush(nullptr);
     RefreshTimer->stop();
     emit visibilityChanged(false);
 }
@@ -129,7 +132,7 @@ int StatisticsWindow::frameMs() const
 
 void StatisticsWindow::scheduleRefresh()
 {
-    if (RefreshTimer->isActive() || !isVisible())
+    if (RefreshTimer->isActive())
         return;
     const int interval = IsRunning() ? std::max(frameMs(), RunRefreshMs) : frameMs();
     RefreshTimer->start(int(std::max<qint64>(0, interval - SinceRefresh.elapsed())));
