@@ -27,11 +27,6 @@ bool FollowBoardOnShow()
     return BoardStatistics().FollowBoard(CurrentPlane, SimulationState.GenerationCount);
 }
 
-bool BoardOnShowRecorded()
-{
-    return BoardStatistics().IsLastRecorded(CurrentPlane, SimulationState.GenerationCount);
-}
-
 void SetStopWhenSettled(bool on)
 {
     StopOnSettling = on;

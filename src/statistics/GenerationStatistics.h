@@ -29,9 +29,6 @@ bool RecordGenerationStatistics(bool boardUnchanged = false);
 // record (see BoardSeries::FollowBoard). Returns true if it did.
 bool FollowBoardOnShow();
 
-// Whether the board on show and its count are those last recorded.
-bool BoardOnShowRecorded();
-
 // "Stop when settled"; off at start.
 void SetStopWhenSettled(bool on);
 bool StopWhenSettled();

@@ -36,11 +36,6 @@ void SettleDetector::Start(const Plane &board, std::uint64_t hash)
     Add(board, hash);
 }
 
-bool SettleDetector::Add(const Plane &board)
-{
-    return Add(board, Settled() ? 0 : HashPlane(board));
-}
-
 bool SettleDetector::Add(const Plane &board, std::uint64_t hash)
 {
     const std::int64_t index = Boards++;

@@ -35,16 +35,14 @@ public:
     {
     }
 
-    // Starts a series at board, its index 0, forgetting the last one.
-    void Start(const Plane &board) { Start(board, HashPlane(board)); }
-    // The same, with board's HashPlane known.
+    // Starts a series at board, its index 0, whose HashPlane is hash,
+    // forgetting the last one.
     void Start(const Plane &board, std::uint64_t hash);
 
     // The next board of the series (index Length()), which the life rule
-    // made from the one before. Returns true for the board that proves the
-    // repetition; once proven, boards are only counted.
-    bool Add(const Plane &board);
-    // The same, with board's HashPlane known.
+    // made from the one before, and its HashPlane. Returns true for the
+    // board that proves the repetition; once proven, boards are only
+    // counted.
     bool Add(const Plane &board, std::uint64_t hash);
 
     // Boards seen since Start, the start board included.
