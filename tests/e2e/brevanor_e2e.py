@@ -2043,6 +2043,16 @@ class HelpBox(ProgramTest):
         self.assertRunning("the run starts")
         server.keys("F1")
         self.assertHelpBox("F1 during a run")
+        if server.platform == "xcb":
+            # The box opens over most of the board, and X shows what lay
+            # under it until the box has painted: moved aside, it uncovers
+            # the whole board, which the window paints again.
+            box = app.dialogs()[0][0]
+            server.run("xdotool", "windowmove", str(box.id), str(SCREEN[0] - 900), "100")
+            board_right = app.origin()[0] + BOARD_LEFT + BOARD_PIXELS
+            moved = lambda: -box.translate_coords(server.root, 0, 0).x > board_right
+            self.assertTrue(wait_until(moved), "the box moves aside")
+            self.assertTrue(wait_until(lambda: "?" not in "".join(app.board())), "the board shows beside the box")
 
         def still():
             first = app.board()
