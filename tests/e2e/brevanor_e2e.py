@@ -1018,6 +1018,13 @@ class WaylandBrevanor(Brevanor):
         self.park_pointer()
         return super().board()
 
+    def title_bar(self):
+        """The pixels of the title bar Qt draws: they change as the window
+        gains or loses the keyboard, or as a window covers them."""
+        self.park_pointer()
+        left, top, right, _ = self.window
+        return self.server.grab(left, top, right - left, self.FRAME[1])
+
     def pixel(self, x, y):
         self.park_pointer()
         return super().pixel(x, y)
@@ -1998,12 +2005,21 @@ class HelpBox(ProgramTest):
     during a run the box holds the run between two generations, and once it
     is closed the run goes on."""
 
-    def assertHelpBox(self, what):
-        """The one box that shows, captioned "Brevanor", holding the list of
-        keys; on Wayland, where the driver reads no captions, nothing."""
+    def openHelpBox(self, what):
+        """Presses F1; returns once the one box that shows holds the
+        keyboard. Under X it is captioned "Brevanor" and holds the list of
+        keys. On Wayland, where the driver finds no windows, the main
+        window's title bar tells: it dims as the box takes the keyboard
+        (or the box covers it). A key sent before that would go to the
+        window, which the box blocks, and be lost."""
+        app = self.app
         if SERVER.platform != "xcb":
+            active = app.title_bar()
+            SERVER.keys("F1")
+            self.assertTrue(wait_until(lambda: app.title_bar() != active), f"{what}: the help box shows")
             return
-        boxes = wait_until(self.app.dialogs)
+        SERVER.keys("F1")
+        boxes = wait_until(app.dialogs)
         self.assertIsNotNone(boxes, f"{what}: the help box shows")
         self.assertEqual([caption for _, caption in boxes], ["Brevanor"], what)
         geometry = boxes[0][0].get_geometry()
@@ -2012,27 +2028,30 @@ class HelpBox(ProgramTest):
         focused = lambda: SERVER.display.get_input_focus().focus.id == boxes[0][0].id
         self.assertTrue(wait_until(focused), f"{what}: the box takes the keyboard focus")
 
-    def assertBoxClosed(self, what):
+    def closeHelpBox(self, key, what):
+        """Presses key in the box; returns once the box has closed and, on
+        Wayland, the window's title bar is lit again."""
+        app = self.app
+        dimmed = None if SERVER.platform == "xcb" else app.title_bar()
+        SERVER.keys(key)
         if SERVER.platform == "xcb":
-            self.assertTrue(wait_until(lambda: not self.app.dialogs()), f"{what}: the box closes")
+            self.assertTrue(wait_until(lambda: not app.dialogs()), f"{what}: the box closes")
+        else:
+            self.assertTrue(wait_until(lambda: app.title_bar() != dimmed), f"{what}: the box closes")
 
     @x11_only("the driver reads the texts and captions through X")
     def test_f1_in_the_text_box_and_on_a_button(self):
         app, server = self.app, SERVER
         app.set_text("Hi!")
         before = app.board()
-        server.keys("F1")
-        self.assertHelpBox("F1 in the text box")
-        server.keys("Return")
-        self.assertBoxClosed("Return")
+        self.openHelpBox("F1 in the text box")
+        self.closeHelpBox("Return", "Return")
         self.assertEqual(app.read_text(TEXT_BOX), "Hi!", "F1 typed nothing")
         self.assertEqual(app.board(), before, "the board as it was")
         app.click(DEAD)  # and Dead takes the focus
         self.assertBoard(letters_of(board_of_cells([])), message="Dead")
-        server.keys("F1")
-        self.assertHelpBox("F1 on Dead")
-        server.keys("Escape")
-        self.assertBoxClosed("Escape")
+        self.openHelpBox("F1 on Dead")
+        self.closeHelpBox("Escape", "Escape")
         self.assertEqual(app.count(), 0, "no generation")
 
     def test_f1_during_a_run_holds_it_until_closed(self):
@@ -2041,8 +2060,7 @@ class HelpBox(ProgramTest):
         app.focus()
         app.click(RUN)
         self.assertRunning("the run starts")
-        server.keys("F1")
-        self.assertHelpBox("F1 during a run")
+        self.openHelpBox("F1 during a run")
         if server.platform == "xcb":
             # The box opens over most of the board, and X shows what lay
             # under it until the box has painted: moved aside, it uncovers
@@ -2064,8 +2082,7 @@ class HelpBox(ProgramTest):
         time.sleep(0.5)
         self.assertEqual(app.board(), held, "the run held")
         # Escape closes the box; it does not reach the window's Stop.
-        server.keys("Escape")
-        self.assertBoxClosed("Escape")
+        self.closeHelpBox("Escape", "Escape")
         self.assertRunning("the run goes on once the box is closed")
         app.click(STOP)
 
