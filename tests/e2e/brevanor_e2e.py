@@ -2028,16 +2028,16 @@ class HelpBox(ProgramTest):
         focused = lambda: SERVER.display.get_input_focus().focus.id == boxes[0][0].id
         self.assertTrue(wait_until(focused), f"{what}: the box takes the keyboard focus")
 
-    def closeHelpBox(self, key, what):
+    def closeHelpBox(self, key):
         """Presses key in the box; returns once the box has closed and, on
         Wayland, the window's title bar is lit again."""
         app = self.app
         dimmed = None if SERVER.platform == "xcb" else app.title_bar()
         SERVER.keys(key)
         if SERVER.platform == "xcb":
-            self.assertTrue(wait_until(lambda: not app.dialogs()), f"{what}: the box closes")
+            self.assertTrue(wait_until(lambda: not app.dialogs()), f"{key}: the box closes")
         else:
-            self.assertTrue(wait_until(lambda: app.title_bar() != dimmed), f"{what}: the box closes")
+            self.assertTrue(wait_until(lambda: app.title_bar() != dimmed), f"{key}: the box closes")
 
     @x11_only("the driver reads the texts and captions through X")
     def test_f1_in_the_text_box_and_on_a_button(self):
@@ -2045,13 +2045,13 @@ class HelpBox(ProgramTest):
         app.set_text("Hi!")
         before = app.board()
         self.openHelpBox("F1 in the text box")
-        self.closeHelpBox("Return", "Return")
+        self.closeHelpBox("Return")
         self.assertEqual(app.read_text(TEXT_BOX), "Hi!", "F1 typed nothing")
         self.assertEqual(app.board(), before, "the board as it was")
         app.click(DEAD)  # and Dead takes the focus
         self.assertBoard(letters_of(board_of_cells([])), message="Dead")
         self.openHelpBox("F1 on Dead")
-        self.closeHelpBox("Escape", "Escape")
+        self.closeHelpBox("Escape")
         self.assertEqual(app.count(), 0, "no generation")
 
     def test_f1_during_a_run_holds_it_until_closed(self):
@@ -2082,7 +2082,7 @@ class HelpBox(ProgramTest):
         time.sleep(0.5)
         self.assertEqual(app.board(), held, "the run held")
         # Escape closes the box; it does not reach the window's Stop.
-        self.closeHelpBox("Escape", "Escape")
+        self.closeHelpBox("Escape")
         self.assertRunning("the run goes on once the box is closed")
         app.click(STOP)
 
