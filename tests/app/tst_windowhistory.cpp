@@ -6,8 +6,8 @@
 // on the screen and in the counter box. The history itself is tested over
 // the operations on a recording surface in tests/history.
 #include "support/BoardPicture.h"
-#include "support/MessageBoxes.h"
 #include "support/FormDriver.h"
+#include "support/MessageBoxes.h"
 #include "control/Generations.h"
 #include "history/History.h"
 #include "engine/Random.h"

@@ -19,6 +19,7 @@ namespace {
 constexpr int Side = 500;
 constexpr int Cell = 5;
 
+// The first pixel of frame that is not the colour of its cell of board.
 QString FirstWrongPixel(const std::vector<std::uint32_t> &frame, const PlaneCopy &board)
 {
     for (int y = 0; y < Side; ++y)

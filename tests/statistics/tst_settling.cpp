@@ -41,17 +41,6 @@ PlaneCopy Soup(unsigned seed)
     return cells;
 }
 
-// The cells that come alive and that die from one board to the next.
-std::pair<int, int> BirthsAndDeaths(const PlaneCopy &from, const PlaneCopy &to)
-{
-    int births = 0, deaths = 0;
-    for (int i = 0; i < PlaneSize * PlaneSize; ++i) {
-        births += !from[i] && to[i];
-        deaths += from[i] && !to[i];
-    }
-    return {births, deaths};
-}
-
 std::string Expected(const PlaneCopy &start, int startGeneration)
 {
     const FirstRepetition first = FindFirstRepetition(start);
@@ -232,7 +221,7 @@ private slots:
         int most = LiveCells(board);
         for (int generation = 6; generation <= 1500; ++generation) {
             const PlaneCopy next = ReferenceGeneration(board);
-            const auto [births, deaths] = BirthsAndDeaths(board, next);
+            const auto [births, deaths] = ChangeBetween(board, next);
             Restore(before, board);
             Restore(after, next);
             series.RecordGeneration(before, after, generation);
@@ -272,7 +261,7 @@ private slots:
         FollowPlane(portable, before);
         for (int generation = 1; generation <= 400; ++generation) {
             const PlaneCopy next = ReferenceGeneration(board);
-            const auto [births, deaths] = BirthsAndDeaths(board, next);
+            const auto [births, deaths] = ChangeBetween(board, next);
             Restore(before, board);
             Restore(after, next);
             GenerationChange fastChange, portableChange;

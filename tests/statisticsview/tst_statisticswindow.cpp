@@ -15,8 +15,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <string>
-#include <unordered_map>
 
 namespace {
 
@@ -39,7 +37,6 @@ void LayBoard(const PlaneCopy &board)
     SimulationState.GenerationCount = 0;
     PaintWholeBoard();
 }
-
 
 } // namespace
 
@@ -212,17 +209,17 @@ private slots:
         QCOMPARE(lines.last(), QString());
         PlaneCopy board = start;
         for (int generation = 0; generation <= 30; ++generation) {
-            int births = 0, deaths = 0;
+            BirthsAndDeaths change;
             if (generation > 0) {
-                const PlaneCopy next = ReferenceGenerations(board, 1);
-                for (int i = 0; i < PlaneCells; ++i) {
-                    births += !board[i] && next[i];
-                    deaths += board[i] && !next[i];
-                }
+                const PlaneCopy next = ReferenceGeneration(board);
+                change = ChangeBetween(board, next);
                 board = next;
             }
-            QCOMPARE(lines[1 + generation],
-                     QStringLiteral("%1,%2,%3,%4").arg(generation).arg(LiveCells(board)).arg(births).arg(deaths));
+            QCOMPARE(lines[1 + generation], QStringLiteral("%1,%2,%3,%4")
+                                                .arg(generation)
+                                                .arg(LiveCells(board))
+                                                .arg(change.Births)
+                                                .arg(change.Deaths));
         }
 
         const QString blocked = folder.filePath(QStringLiteral("file"));

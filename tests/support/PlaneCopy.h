@@ -64,6 +64,22 @@ inline int LiveCells(const PlaneCopy &board)
     return live;
 }
 
+// The cells that come alive and that die from one board to the next.
+struct BirthsAndDeaths {
+    int Births = 0;
+    int Deaths = 0;
+};
+
+inline BirthsAndDeaths ChangeBetween(const PlaneCopy &from, const PlaneCopy &to)
+{
+    BirthsAndDeaths change;
+    for (int i = 0; i < PlaneCells; ++i) {
+        change.Births += !from[i] && to[i];
+        change.Deaths += from[i] && !to[i];
+    }
+    return change;
+}
+
 // Where board's generations first repeat, by brute force: every board kept
 // whole until one comes back.
 struct FirstRepetition {
