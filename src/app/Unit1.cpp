@@ -1,7 +1,6 @@
 #include "app/Unit1.h"
 
 #include "view/BoardView.h"
-#include "editing/Dragging.h"
 #include "platform/EdgePresses.h"
 #include "editing/Editing.h"
 #include "app/AboutBox.h"
@@ -225,17 +224,17 @@ void TForm1::ButtonConvertToBitPatternClick()
 
 void TForm1::PaintBox1BeginDrag(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y)
 {
-    ReportExceptions([&] { BeginDrag(Button, X, Y); });
+    ReportExceptions([&] { Drag.Begin(Button, X, Y); });
 }
 
 void TForm1::PaintBox1MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers, int X, int Y)
 {
-    ReportExceptions([&] { DragTo(Buttons.toInt(), X, Y); });
+    ReportExceptions([&] { Drag.MoveTo(Buttons.toInt(), X, Y); });
 }
 
 void TForm1::PaintBox1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y)
 {
-    ReportExceptions([&] { EndDrag(Button, X, Y); });
+    ReportExceptions([&] { Drag.End(Button, X, Y); });
 }
 
 void TForm1::PaintBox1AllButtonsUp()

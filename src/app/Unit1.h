@@ -5,6 +5,7 @@
 // that change the board record that as a step of its history.
 #pragma once
 
+#include "editing/Dragging.h"
 #include "ui_Unit1.h"
 
 #include <QWidget>
@@ -29,6 +30,7 @@ public:
     SoupSearchAccess *soupSearch() const { return SoupSearch; }
     // Every action of the window, as its menu and its help show them.
     const WindowActions &windowActions() const { return *Actions; }
+    const BoardDrag &drag() const { return Drag; }
 
 public slots:
     void PaintBox1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
@@ -60,6 +62,7 @@ private:
     BoardPictures *Pictures = nullptr;
     SoupSearchAccess *SoupSearch = nullptr;
     RuleChoice *Rules = nullptr;
+    BoardDrag Drag;
 
 protected:
     void showEvent(QShowEvent *event) override;

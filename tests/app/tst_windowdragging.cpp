@@ -135,13 +135,11 @@ private slots:
         Click(Form1->ButtonDead);
         Click(Form1->ButtonStep);
         QCOMPARE(Form1->EditIterations->text(), QStringLiteral("1"));
-        QVERIFY(!IsDragging());
+        QVERIFY(!Form1->drag().IsDragging());
     }
 
     void cleanup()
     {
-        // A drag that a test left under way ends without drawing.
-        DragTo(Qt::NoButton, 0, 0);
         Mouse.forgetButtons();
         CloseForm1();
     }
@@ -216,7 +214,7 @@ private slots:
         QSignalSpy ups(Form1->PaintBox1, &BoardWidget::MouseUp);
         Mouse.drag(button, path);
         checkBoard(after);
-        QVERIFY(!IsDragging());
+        QVERIFY(!Form1->drag().IsDragging());
         QCOMPARE(ups.size(), 1);
         QCOMPARE(ups.first().at(0).value<Qt::MouseButton>(), button);
         // A drag changes the cells and nothing else.
@@ -316,7 +314,7 @@ private slots:
         });
         QVERIFY(RunUntilStoppedWithin());
         QCOMPARE(checks, QStringList({"press: drawn", "move: drawn", "release: drawn"}));
-        QVERIFY(!IsDragging());
+        QVERIFY(!Form1->drag().IsDragging());
         QVERIFY(SimulationState.GenerationCount >= pressedAt + 6);
     }
 
@@ -325,7 +323,7 @@ private slots:
         QSignalSpy downs(Form1->PaintBox1, &BoardWidget::MouseDown);
         QSignalSpy ups(Form1->PaintBox1, &BoardWidget::MouseUp);
         Mouse.drag(Qt::LeftButton, {Centre(1, 1), Centre(3, 1)});
-        QVERIFY(!IsDragging());
+        QVERIFY(!Form1->drag().IsDragging());
         // A move reported now, as if the button were still down, draws nothing.
         emit Form1->PaintBox1->MouseMove(Qt::LeftButton, Qt::NoModifier, 40, 40);
         // A press then goes on toggling a single cell, and starts a drag of its own.
@@ -338,7 +336,7 @@ private slots:
         // elsewhere) ends the drag without drawing.
         Mouse.press(Qt::LeftButton, Centre(8, 8));
         emit Form1->PaintBox1->MouseMove(Qt::RightButton, Qt::NoModifier, 60, 40);
-        QVERIFY(!IsDragging());
+        QVERIFY(!Form1->drag().IsDragging());
         checkBoard(QStringLiteral("/.O.O///////........O"));
         Mouse.release(Qt::LeftButton, Centre(8, 8));
     }
@@ -367,7 +365,7 @@ private slots:
         QTest::mouseDClick(Form1->windowHandle(), Qt::LeftButton, {},
                            Form1->PaintBox1->mapTo(Form1, Centre(12, 10).toPoint()));
         checkBoard(QStringLiteral("//////////..........O.O"));
-        QVERIFY(!IsDragging());
+        QVERIFY(!Form1->drag().IsDragging());
         // The same straight to the drawing area, as QTest sends a widget's.
         QSignalSpy downs(Form1->PaintBox1, &BoardWidget::MouseDown);
         QTest::mouseClick(Form1->PaintBox1, Qt::LeftButton, {}, Centre(12, 10).toPoint());
@@ -377,7 +375,7 @@ private slots:
         QTest::mouseRelease(Form1->PaintBox1, Qt::RightButton, {}, Centre(10, 10).toPoint());
         QCOMPARE(downs.size(), 3);
         checkBoard(QStringLiteral("//////////..........O..."));
-        QVERIFY(!IsDragging());
+        QVERIFY(!Form1->drag().IsDragging());
     }
 
     void dragAfterAPressTheWindowTookForTheArea()
@@ -393,7 +391,7 @@ private slots:
         Mouse.moveTo(QPointF(499.6, 262));
         Mouse.moveTo(QPointF(480, 262));
         Mouse.release(Qt::LeftButton, QPointF(480, 272));
-        QVERIFY(!IsDragging());
+        QVERIFY(!Form1->drag().IsDragging());
         QCOMPARE(ups.size(), 1);
         QStringList rows(PlaneSize, QString(PlaneSize, u'.'));
         for (const auto &[from, to] : {std::pair(QPoint(99, 50), QPoint(99, 52)), std::pair(QPoint(99, 52), QPoint(96, 52)),

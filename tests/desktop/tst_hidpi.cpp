@@ -418,11 +418,11 @@ private slots:
                                 Qt::NoModifier, time);
         };
         send(at(DeviceEdge(PlaneSize, Ratio) - 1, DeviceEdge(50, Ratio)), Qt::LeftButton, QEvent::MouseButtonPress);
-        QVERIFY(IsDragging());
+        QVERIFY(Form1->drag().IsDragging());
         send(at(DeviceEdge(60, Ratio), DeviceEdge(50, Ratio)), Qt::LeftButton, QEvent::MouseMove);
         send(at(DeviceEdge(60, Ratio), DeviceEdge(80, Ratio)), Qt::LeftButton, QEvent::MouseMove);
         send(at(DeviceEdge(60, Ratio), DeviceEdge(80, Ratio)), Qt::NoButton, QEvent::MouseButtonRelease);
-        QVERIFY(!IsDragging());
+        QVERIFY(!Form1->drag().IsDragging());
         QStringList rows(PlaneSize, QString(PlaneSize, u'.'));
         for (int x = 60; x < PlaneSize; ++x)
             rows[50][x] = u'O';

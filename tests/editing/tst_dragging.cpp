@@ -24,15 +24,15 @@ public:
     {
         Buttons |= button;
         ToggleCellAt(pixel.x(), pixel.y());
-        BeginDrag(button, pixel.x(), pixel.y());
+        Drag.Begin(button, pixel.x(), pixel.y());
     }
 
-    void moveTo(QPoint pixel) { DragTo(Buttons, pixel.x(), pixel.y()); }
+    void moveTo(QPoint pixel) { Drag.MoveTo(Buttons, pixel.x(), pixel.y()); }
 
     void release(Qt::MouseButton button, QPoint pixel)
     {
         Buttons &= ~MouseButtons(button);
-        EndDrag(button, pixel.x(), pixel.y());
+        Drag.End(button, pixel.x(), pixel.y());
     }
 
     // The button goes up where the board never sees it (a box shown
@@ -40,6 +40,8 @@ public:
     void releaseElsewhere(Qt::MouseButton button) { Buttons &= ~MouseButtons(button); }
 
     void forgetButtons() { Buttons = 0; }
+
+    BoardDrag Drag;
 
     // Press, moves through each of pixels, release where the last one is.
     void drag(Qt::MouseButton button, const QList<QPoint> &pixels)
@@ -112,14 +114,13 @@ private slots:
         SimulationState.GenerationCount = 1;
         ShowCount(1);
         Surface.clearFlushes();
-        QVERIFY(!IsDragging());
+        QVERIFY(!Mouse.Drag.IsDragging());
     }
 
     void cleanup()
     {
         // A drag that a test left under way ends without drawing.
-        DragTo(0, 0, 0);
-        Mouse.forgetButtons();
+        Mouse = Pointer();
     }
 
     void dragDrawsTheStateOfItsFirstCell_data()
@@ -191,7 +192,7 @@ private slots:
         const PlaneCopy next = CopyOf(NextPlane);
         Mouse.drag(button, path);
         checkBoard(after);
-        QVERIFY(!IsDragging());
+        QVERIFY(!Mouse.Drag.IsDragging());
         // A drag changes the cells and nothing else: no whole board, no count.
         for (const RecordedFlush &flush : Surface.Flushes) {
             QVERIFY(!flush.WholeBoard);
@@ -311,7 +312,7 @@ private slots:
                                   ".....................OOO/"
                                   ".....................OOO.OOOO/"
                                   ".....................OOO"));
-        QVERIFY(!IsDragging());
+        QVERIFY(!Mouse.Drag.IsDragging());
     }
 
     void secondButtonDuringADrag()
@@ -327,12 +328,12 @@ private slots:
         Mouse.moveTo(Centre(2, 0));
         checkBoard(QStringLiteral("OO....../......../OOOOOOOO"));
         Mouse.release(Qt::LeftButton, Centre(2, 0));
-        QVERIFY(IsDragging());
+        QVERIFY(Mouse.Drag.IsDragging());
         Mouse.moveTo(Centre(2, 2));
         Mouse.moveTo(Centre(7, 2));
         checkBoard(QStringLiteral("OO....../......../OO......"));
         Mouse.release(Qt::RightButton, Centre(7, 2));
-        QVERIFY(!IsDragging());
+        QVERIFY(!Mouse.Drag.IsDragging());
 
         // A second press off the board toggles nothing and the drag goes on.
         Mouse.press(Qt::LeftButton, Centre(0, 5));
@@ -340,30 +341,30 @@ private slots:
         Mouse.press(Qt::MiddleButton, QPoint(-30, 27));
         Mouse.moveTo(Centre(3, 5));
         Mouse.release(Qt::MiddleButton, Centre(3, 5));
-        QVERIFY(IsDragging());
+        QVERIFY(Mouse.Drag.IsDragging());
         Mouse.release(Qt::LeftButton, Centre(3, 5));
-        QVERIFY(!IsDragging());
+        QVERIFY(!Mouse.Drag.IsDragging());
         checkBoard(QStringLiteral("OO....../......../OO....../......../......../OOOO"));
     }
 
     void releaseEndsTheDrag()
     {
         Mouse.drag(Qt::LeftButton, {Centre(1, 1), Centre(3, 1)});
-        QVERIFY(!IsDragging());
+        QVERIFY(!Mouse.Drag.IsDragging());
         // A move reported now, as if the button were still down, draws nothing.
         Surface.clearFlushes();
-        DragTo(MouseButtons(Qt::LeftButton), 40, 40);
+        Mouse.Drag.MoveTo(MouseButtons(Qt::LeftButton), 40, 40);
         QCOMPARE(Surface.Flushes.size(), 0);
         // A press then goes on toggling a single cell, and starts a drag of its own.
         Mouse.press(Qt::LeftButton, Centre(2, 1));
         checkBoard(QStringLiteral("/.O.O"));
-        QVERIFY(IsDragging());
+        QVERIFY(Mouse.Drag.IsDragging());
         Mouse.release(Qt::LeftButton, Centre(2, 1));
         // A move that finds the drag's button up (its release went
         // elsewhere) ends the drag without drawing.
         Mouse.press(Qt::LeftButton, Centre(8, 8));
-        DragTo(MouseButtons(Qt::RightButton), 60, 40);
-        QVERIFY(!IsDragging());
+        Mouse.Drag.MoveTo(MouseButtons(Qt::RightButton), 60, 40);
+        QVERIFY(!Mouse.Drag.IsDragging());
         checkBoard(QStringLiteral("/.O.O///////........O"));
         // Nor does the release that follows.
         Mouse.release(Qt::LeftButton, Centre(12, 8));
@@ -373,8 +374,8 @@ private slots:
     void anotherButtonsReleaseChangesNothing()
     {
         Mouse.press(Qt::LeftButton, Centre(1, 1));
-        EndDrag(MouseButtons(Qt::RightButton), Centre(5, 1).x(), Centre(5, 1).y());
-        QVERIFY(IsDragging());
+        Mouse.Drag.End(MouseButtons(Qt::RightButton), Centre(5, 1).x(), Centre(5, 1).y());
+        QVERIFY(Mouse.Drag.IsDragging());
         checkBoard(QStringLiteral("/.O"));
         Mouse.release(Qt::LeftButton, Centre(3, 1));
         checkBoard(QStringLiteral("/.OOO"));
@@ -383,7 +384,7 @@ private slots:
     void pressOffTheBoardStartsNoDrag()
     {
         Mouse.press(Qt::LeftButton, QPoint(-1, 250));
-        QVERIFY(!IsDragging());
+        QVERIFY(!Mouse.Drag.IsDragging());
         Mouse.moveTo(Centre(5, 50));
         Mouse.release(Qt::LeftButton, Centre(9, 50));
         checkBoard(QString());
@@ -397,8 +398,8 @@ private slots:
         Mouse.press(Qt::LeftButton, Centre(5, 5));
         Mouse.releaseElsewhere(Qt::LeftButton);
         Mouse.moveTo(Centre(20, 50));
-        QVERIFY(!IsDragging());
-        DragTo(MouseButtons(Qt::LeftButton), Centre(30, 60).x(), Centre(30, 60).y());
+        QVERIFY(!Mouse.Drag.IsDragging());
+        Mouse.Drag.MoveTo(MouseButtons(Qt::LeftButton), Centre(30, 60).x(), Centre(30, 60).y());
         checkBoard(QStringLiteral("/////.....O"));
     }
 };

@@ -49,15 +49,15 @@ public:
         Buttons |= button;
         BeginPressStep();
         ToggleCellAt(x * CellSize + 2, y * CellSize + 2);
-        BeginDrag(button, x * CellSize + 2, y * CellSize + 2);
+        Drag.Begin(button, x * CellSize + 2, y * CellSize + 2);
     }
 
-    void moveTo(int x, int y) { DragTo(Buttons, x * CellSize + 2, y * CellSize + 2); }
+    void moveTo(int x, int y) { Drag.MoveTo(Buttons, x * CellSize + 2, y * CellSize + 2); }
 
     void release(int x, int y, Qt::MouseButton button = Qt::LeftButton)
     {
         Buttons &= ~MouseButtons(button);
-        EndDrag(button, x * CellSize + 2, y * CellSize + 2);
+        Drag.End(button, x * CellSize + 2, y * CellSize + 2);
         if (Buttons == 0) {
             ReleasePress();
             EndPressStep();
@@ -72,6 +72,7 @@ public:
 
 private:
     MouseButtons Buttons = 0;
+    BoardDrag Drag;
 };
 
 } // namespace
@@ -172,7 +173,7 @@ private slots:
     void cleanup()
     {
         QVERIFY(!IsRunning());
-        DragTo(0, 0, 0);
+        Mouse = Pointer();
         Owner.reset();
     }
 
