@@ -156,10 +156,11 @@ BENCHMARK(BM_CommitGeneration);
 // two is what the statistics cost a generation.
 void BM_GenerationWithStatistics(benchmark::State &state)
 {
-    RunRounds(state, [] {
+    GenerationStatistics statistics;
+    RunRounds(state, [&statistics] {
         ComputeNextGeneration();
         WalkChangedCells();
-        RecordGenerationStatistics();
+        statistics.RecordGeneration();
         CommitGeneration();
     });
 }

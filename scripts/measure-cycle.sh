@@ -128,7 +128,7 @@ if [ "${BREVANOR_PROFILE:-0}" = 1 ]; then
             share = $1 + 0
             name = $0
             sub(/^[^]]*\] /, "", name)
-            if (name ~ /^(FollowGeneration|FollowPlane|IsFollowed|HashPlane|PackPlane|UnpackPlane|BoardSeries::|SettleDetector::|RecordGenerationStatistics|BoardStatistics)/)
+            if (name ~ /^(FollowGeneration|FollowPlane|IsFollowed|HashPlane|PackPlane|UnpackPlane|BoardSeries::|SettleDetector::|GenerationStatistics::)/)
                 statistics += share
             else if (name ~ /^(StatisticsWindow::|PopulationCurve::)/)
                 window += share

@@ -4,6 +4,7 @@
 #include "app/AtomicSave.h"
 #include "app/RememberedFile.h"
 #include "app/Unit1.h"
+#include "control/Generations.h"
 #include "statistics/GenerationStatistics.h"
 #include "statisticsview/CensusTable.h"
 #include "statisticsview/StatisticsWindow.h"
@@ -52,7 +53,9 @@ private:
     QAction *Entry;
 };
 
-void SaveStatistics(QWidget *window)
+} // namespace
+
+void StatisticsAccess::save(QWidget *window)
 {
     QFileDialog dialog(window, QStringLiteral("Save Statistics"), RememberedFolder());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -62,7 +65,7 @@ void SaveStatistics(QWidget *window)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().value(0).isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();
-    const QString failure = SaveStatisticsTo(path);
+    const QString failure = saveTo(path);
     if (failure.isEmpty())
         RememberFile(path);
     else
@@ -71,12 +74,12 @@ void SaveStatistics(QWidget *window)
                                  .arg(QDir::toNativeSeparators(path), failure));
 }
 
-} // namespace
-
 StatisticsAccess::StatisticsAccess(TForm1 *form)
     : QObject(form)
 {
-    auto *window = new StatisticsWindow(form);
+    FeedGenerationStatistics(&Statistics);
+    auto *window = new StatisticsWindow(Statistics, form);
+    Window = window;
     auto *toggle = Toggle = new QAction(QStringLiteral("Statistics"), form);
     toggle->setCheckable(true);
     // Its key works in both windows.
@@ -96,17 +99,23 @@ StatisticsAccess::StatisticsAccess(TForm1 *form)
     });
     QObject::connect(window, &StatisticsWindow::visibilityChanged, toggle, &QAction::setChecked);
     QObject::connect(window, &StatisticsWindow::saveRequested, window,
-                     [window] { ReportExceptions([window] { SaveStatistics(window); }); });
+                     [this, window] { ReportExceptions([this, window] { save(window); }); });
     new CounterMenuEntry(form->EditIterations, toggle);
     // The census's objects outlined on the board, while the window shows.
     auto *outline = new BoardOutline(form->PaintBox1);
     QObject::connect(window->censusTable(), &CensusTable::outlineChanged, outline, &BoardOutline::showCells);
 }
 
-QString SaveStatisticsTo(const QString &path)
+StatisticsAccess::~StatisticsAccess()
 {
-    FollowBoardOnShow();
-    const BoardSeries &series = BoardStatistics();
+    delete Window;
+    FeedGenerationStatistics(nullptr);
+}
+
+QString StatisticsAccess::saveTo(const QString &path)
+{
+    Statistics.FollowBoardOnShow();
+    const BoardSeries &series = Statistics.Series();
     return SaveWhole(path, [&series](const SaveBytes &put) {
         // Written a stretch at a time: a long series makes a long file.
         constexpr std::int64_t Stretch = 1 << 16;

@@ -62,7 +62,7 @@ TForm1::TForm1(QWidget *parent)
     new PatternDrops(PaintBox1);
     AttachHistory(this);
     Placing = new PatternPlacing(PaintBox1, EditTextEntered, this);
-    auto *statistics = new StatisticsAccess(this);
+    Statistics = new StatisticsAccess(this);
     Pictures = new BoardPictures(this);
     SoupSearch = new SoupSearchAccess(this);
     Rules = new RuleChoice(this, EditIterations);
@@ -75,7 +75,7 @@ TForm1::TForm1(QWidget *parent)
         }
     });
     CallOnScroll(ClientScroller, this, [this] { FormPaint(); });
-    createActions(statistics->toggleAction());
+    createActions(Statistics->toggleAction());
 }
 
 // Every action of the window, with its menu entry, its keys and its help,

@@ -15,6 +15,7 @@ class PatternPlacing;
 class QAction;
 class RuleChoice;
 class SoupSearchAccess;
+class StatisticsAccess;
 class WindowActions;
 
 class TForm1 : public QWidget, public Ui::TForm1
@@ -28,6 +29,7 @@ public:
     PatternPlacing *placing() const { return Placing; }
     BoardPictures *pictures() const { return Pictures; }
     SoupSearchAccess *soupSearch() const { return SoupSearch; }
+    StatisticsAccess *statistics() const { return Statistics; }
     // Every action of the window, as its menu and its help show them.
     const WindowActions &windowActions() const { return *Actions; }
     const BoardDrag &drag() const { return Drag; }
@@ -61,6 +63,7 @@ private:
     PatternPlacing *Placing = nullptr;
     BoardPictures *Pictures = nullptr;
     SoupSearchAccess *SoupSearch = nullptr;
+    StatisticsAccess *Statistics = nullptr;
     RuleChoice *Rules = nullptr;
     BoardDrag Drag;
 

@@ -14,6 +14,7 @@
 namespace {
 
 bool RunLoopActive = false;
+GenerationStatistics *Statistics = nullptr;
 // PaintsOutsideGenerations() after the last generation; none at the start.
 std::uint64_t PaintsAfterLastGeneration = ~std::uint64_t{0};
 
@@ -50,7 +51,7 @@ void RunOneGeneration()
         PaintChangedCells();
         // A run stops at the generation that proves the board repeats, as
         // if Stop had been clicked during it.
-        if (RecordGenerationStatistics(boardUnchanged))
+        if (Statistics && Statistics->RecordGeneration(boardUnchanged))
             SimulationState.StopRequested = true;
         CommitGeneration();
         ShowCountInCounterBox();
@@ -74,6 +75,11 @@ void RunUntilStopped()
 bool IsRunning()
 {
     return RunLoopActive;
+}
+
+void FeedGenerationStatistics(GenerationStatistics *statistics)
+{
+    Statistics = statistics;
 }
 
 void ShowCountInCounterBox()

@@ -6,11 +6,14 @@
 // so the handlers of the window run there, never inside a generation.
 #pragma once
 
+class GenerationStatistics;
+
 // One generation in six steps: GenerationCount + 1 (wrapping from 2147483647
 // to -2147483648), ComputeNextGeneration, PaintChangedCells (then its
-// statistics recorded, which may request a stop: GenerationStatistics.h),
-// CommitGeneration, the count in decimal into the counter box, and a pause of
-// StepDelayMs milliseconds (a yield at 0). Handles no window event.
+// statistics recorded, if any are fed, which may request a stop:
+// GenerationStatistics.h), CommitGeneration, the count in decimal into the
+// counter box, and a pause of StepDelayMs milliseconds (a yield at 0).
+// Handles no window event.
 void RunOneGeneration();
 
 // Runs generations, with a pass over the pending window events after each,
@@ -25,3 +28,7 @@ bool IsRunning();
 // Shows GenerationCount in the counter box as a generation does (ShowCount),
 // on screen with the board's next flush.
 void ShowCountInCounterBox();
+
+// The statistics that each generation is recorded in from now on, or none
+// (null). Their owner feeds them for as long as it lives.
+void FeedGenerationStatistics(GenerationStatistics *statistics);

@@ -52,8 +52,9 @@ void Show(QLineEdit *field, const QString &text)
 
 } // namespace
 
-StatisticsWindow::StatisticsWindow(QWidget *owner)
+StatisticsWindow::StatisticsWindow(GenerationStatistics &statistics, QWidget *owner)
     : QWidget(owner, Qt::Tool)
+    , Statistics(statistics)
     , Generation(Field(this))
     , Population(Field(this))
     , Births(Field(this))
@@ -61,7 +62,7 @@ StatisticsWindow::StatisticsWindow(QWidget *owner)
     , Rate(Field(this))
     , Settled(Field(this))
     , RuleShown(Field(this))
-    , Curve(new PopulationCurve(BoardStatistics(), this))
+    , Curve(new PopulationCurve(statistics.Series(), this))
     , Census(new CensusTable(this))
     , StopBox(new QCheckBox(QStringLiteral("Stop when settled"), this))
     , Save(new QPushButton(QStringLiteral("Save CSV..."), this))
@@ -89,14 +90,14 @@ StatisticsWindow::StatisticsWindow(QWidget *owner)
     // The check box keeps the focus when the window shows; the table comes last.
     setTabOrder(Save, Census);
 
-    SetStopWhenSettled(false);
-    connect(StopBox, &QCheckBox::toggled, this, [](bool on) {
-        SetStopWhenSettled(on);
+    Statistics.SetStopWhenSettled(false);
+    connect(StopBox, &QCheckBox::toggled, this, [this](bool on) {
+        Statistics.SetStopWhenSettled(on);
         // Ticked during a run whose series has settled already: its proof
         // has passed and will not come again, so the run stops now.
         if (on && IsRunning()) {
-            FollowBoardOnShow();
-            if (BoardStatistics().Settled())
+            Statistics.FollowBoardOnShow();
+            if (Statistics.Series().Settled())
                 SimulationState.StopRequested = true;
         }
     });
@@ -198,8 +199,8 @@ void StatisticsWindow::refresh()
     RefreshTimer->stop();
     SinceRefresh.restart();
     // A change that was not a generation starts a series here, at once.
-    FollowBoardOnShow();
-    const BoardSeries &series = BoardStatistics();
+    Statistics.FollowBoardOnShow();
+    const BoardSeries &series = Statistics.Series();
     const GenerationFigures last = series.Last();
     Show(Generation, QString::number(series.GenerationAt(series.Length() - 1)));
     Show(Population, QString::number(last.Population));
@@ -215,12 +216,12 @@ void StatisticsWindow::refresh()
         Show(Rate, None);
     } else if (!ShownRunning) {
         RateSpan.start();
-        RateFrom = GenerationsRecorded();
+        RateFrom = Statistics.GenerationsRecorded();
     } else if (RateSpan.elapsed() >= RateSpanMs) {
         const double seconds = RateSpan.nsecsElapsed() / 1e9;
-        Show(Rate, QString::number(std::llround((GenerationsRecorded() - RateFrom) / seconds)));
+        Show(Rate, QString::number(std::llround((Statistics.GenerationsRecorded() - RateFrom) / seconds)));
         RateSpan.start();
-        RateFrom = GenerationsRecorded();
+        RateFrom = Statistics.GenerationsRecorded();
     }
     ShownRunning = running;
     Census->followBoard(running, GenerationRule().Table());

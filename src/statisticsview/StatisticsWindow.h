@@ -29,6 +29,7 @@
 #include <cstdint>
 
 class CensusTable;
+class GenerationStatistics;
 class PopulationCurve;
 class QCheckBox;
 class QLineEdit;
@@ -39,8 +40,8 @@ class StatisticsWindow : public QWidget
     Q_OBJECT
 
 public:
-    // A hidden tool window of owner.
-    explicit StatisticsWindow(QWidget *owner);
+    // A hidden tool window of owner, showing statistics.
+    StatisticsWindow(GenerationStatistics &statistics, QWidget *owner);
     ~StatisticsWindow() override;
 
     // The fields, in their order on screen, for tests.
@@ -73,6 +74,7 @@ private:
     void refresh();
     int frameMs() const;
 
+    GenerationStatistics &Statistics;
     QLineEdit *Generation;
     QLineEdit *Population;
     QLineEdit *Births;

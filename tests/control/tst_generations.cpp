@@ -84,6 +84,7 @@ class GenerationsTest : public QObject
 
 private:
     ClockedSurface Surface;
+    GenerationStatistics Statistics;
     // Owns the timers a test schedules, so that none outlives it.
     std::unique_ptr<QObject> Timers;
 
@@ -106,7 +107,13 @@ private:
     }
 
 private slots:
-    void initTestCase() { FailOnWarnings(); }
+    void initTestCase()
+    {
+        FailOnWarnings();
+        FeedGenerationStatistics(&Statistics);
+    }
+
+    void cleanupTestCase() { FeedGenerationStatistics(nullptr); }
 
     void init()
     {
@@ -241,7 +248,7 @@ private slots:
         LayRandomBoard(5);
         Step();
         Step();
-        const BoardSeries &series = BoardStatistics();
+        const BoardSeries &series = Statistics.Series();
         QCOMPARE(series.Length(), 3);
         if (change == 1) {
             PaintCell(17, 23, FlipCell(17, 23) != 0 ? clWhite : clBlack);
@@ -270,6 +277,27 @@ private slots:
         QCOMPARE(int(series.Last().Births), births);
         QCOMPARE(int(series.Last().Deaths), deaths);
         QVERIFY(series.IsLastRecorded(CurrentPlane, 3));
+    }
+
+    // Generations go only to the statistics fed, and with none fed the
+    // cycle runs as before.
+    void statisticsFedAreTheOnesRecorded()
+    {
+        LayRandomBoard(7);
+        Step();
+        const std::uint64_t recorded = Statistics.GenerationsRecorded();
+        GenerationStatistics other;
+        FeedGenerationStatistics(&other);
+        Step();
+        Step();
+        FeedGenerationStatistics(nullptr);
+        Step();
+        FeedGenerationStatistics(&Statistics);
+        QCOMPARE(Statistics.GenerationsRecorded(), recorded);
+        QCOMPARE(other.GenerationsRecorded(), std::uint64_t(2));
+        QCOMPARE(other.Series().GenerationAt(other.Series().Length() - 1), 3);
+        QCOMPARE(SimulationState.GenerationCount, 4);
+        checkBoardOnSurface();
     }
 
     void runAfterAStopWhileIdle()

@@ -377,7 +377,7 @@ private slots:
             Click(Form1->ButtonStep);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("series.csv"));
-        QCOMPARE(SaveStatisticsTo(path), QString());
+        QCOMPARE(Form1->statistics()->saveTo(path), QString());
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromLatin1(file.readAll()).split(u'\n');
@@ -404,8 +404,8 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.write("kept\n");
         blocker.close();
-        QVERIFY(!SaveStatisticsTo(blocked + QStringLiteral("/series.csv")).isEmpty());
-        QVERIFY(!SaveStatisticsTo(folder.path()).isEmpty());
+        QVERIFY(!Form1->statistics()->saveTo(blocked + QStringLiteral("/series.csv")).isEmpty());
+        QVERIFY(!Form1->statistics()->saveTo(folder.path()).isEmpty());
         QVERIFY(blocker.open(QIODevice::ReadOnly));
         QCOMPARE(blocker.readAll(), QByteArray("kept\n"));
     }
