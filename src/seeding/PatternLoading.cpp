@@ -29,12 +29,31 @@ void LoadBoard(const Plane &board)
     PaintWholeBoard();
 }
 
+namespace {
+
+// The board as a pattern holds it: stored as at generation 0, which is how
+// LoadPattern lays it. Under a B0 rule without S8 the board stored at an odd
+// generation is the complement of that, and would run on as another board.
+const Plane &BoardAsLaid(Plane &complement)
+{
+    const Rule &rule = GenerationRule();
+    if (rule.StoredComplemented(SimulationState.GenerationCount) == rule.StoredComplemented(0))
+        return CurrentPlane;
+    std::transform(&CurrentPlane[0][0], &CurrentPlane[0][0] + PlaneCells, &complement[0][0],
+                   [](std::uint8_t cell) { return std::uint8_t(cell ^ 1); });
+    return complement;
+}
+
+} // namespace
+
 std::string BoardAsRle()
 {
-    return WriteRle(CurrentPlane, GenerationRule());
+    Plane complement;
+    return WriteRle(BoardAsLaid(complement), GenerationRule());
 }
 
 std::string BoardAsPlaintext(std::string_view name)
 {
-    return WritePlaintext(CurrentPlane, name, GenerationRule());
+    Plane complement;
+    return WritePlaintext(BoardAsLaid(complement), name, GenerationRule());
 }

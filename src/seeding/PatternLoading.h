@@ -29,10 +29,13 @@ void LoadBoard(const Plane &board);
 
 // The whole of CurrentPlane as RLE text under GenerationRule(), which
 // LoadPattern reads back to the same board (and the result to the same
-// rule). Changes nothing.
+// rule). Changes nothing. Under a B0 rule without S8 at an odd generation,
+// where the board is stored as the complement of the true one, the text
+// holds the true board, which LoadPattern lays at generation 0 to run on
+// as the board did.
 std::string BoardAsRle();
 
 // The whole of CurrentPlane as plaintext named name (see WritePlaintext),
 // naming GenerationRule() unless it is Conway's, which LoadPattern reads back
-// to the same board. Changes nothing.
+// to the same board, turned as BoardAsRle turns it. Changes nothing.
 std::string BoardAsPlaintext(std::string_view name);

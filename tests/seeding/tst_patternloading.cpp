@@ -150,6 +150,49 @@ private slots:
         QVERIFY(CopyOf(CurrentPlane) == board);
         QVERIFY(result.PatternRule.value_or(Rule::Conway()) == GenerationRule());
     }
+    void savedBoardRunsOnAsTheBoardDid_data()
+    {
+        QTest::addColumn<bool>("asRle");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<int>("generation");
+        QTest::newRow("B0 without S8, odd generation") << true << "B0/S2" << 7;
+        QTest::newRow("B0 without S8, even generation") << true << "B0/S2" << 8;
+        QTest::newRow("B0 without S8, odd generation, plaintext") << false << "B01/S3" << -3;
+        QTest::newRow("B0 with S8, odd generation") << true << "B0123478/S34678" << 7;
+        QTest::newRow("B0 with S8, even generation") << false << "B0123478/S34678" << 8;
+    }
+
+    // Under a B0 rule the board is stored as the complement at some
+    // generations; what is saved, loaded at generation 0, is the same true
+    // board and runs on to the same true boards.
+    void savedBoardRunsOnAsTheBoardDid()
+    {
+        QFETCH(bool, asRle);
+        QFETCH(QString, rule);
+        QFETCH(int, generation);
+        std::string error;
+        SetGenerationRule(*Rule::Parse(rule.toStdString(), error));
+        const auto trueBoard = [](const Plane &stored, std::int32_t at) {
+            PlaneCopy board = CopyOf(stored);
+            if (GenerationRule().StoredComplemented(at))
+                for (std::uint8_t &cell : board)
+                    cell ^= 1;
+            return board;
+        };
+        SimulationState.GenerationCount = generation;
+        const PlaneCopy before = trueBoard(CurrentPlane, generation);
+        const std::string text = asRle ? BoardAsRle() : BoardAsPlaintext("board");
+        SimulationState.GenerationCount = generation + 1;
+        ComputeNextGeneration();
+        const PlaneCopy after = trueBoard(NextPlane, generation + 1);
+
+        FillBoard(FillDead);
+        QVERIFY(LoadPattern(text).Accepted);
+        QVERIFY(trueBoard(CurrentPlane, 0) == before);
+        SimulationState.GenerationCount = 1;
+        ComputeNextGeneration();
+        QVERIFY(trueBoard(NextPlane, 1) == after);
+    }
 };
 
 QTEST_GUILESS_MAIN(PatternLoadingTest)
