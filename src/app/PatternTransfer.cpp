@@ -33,7 +33,7 @@ bool LoadOrRefuse(const QByteArray &text)
     // A load is a step of the history; a refusal changes nothing, so
     // leaves none.
     PatternReadResult result;
-    RecordStep(QStringLiteral("Load Pattern"), [&] { result = LoadPattern(std::string_view(text.constData(), std::size_t(text.size()))); });
+    Form1->history().RecordStep(QStringLiteral("Load Pattern"), [&] { result = LoadPattern(std::string_view(text.constData(), std::size_t(text.size()))); });
     if (!result.Accepted)
         ShowRefusal(QString::fromStdString(result.Message));
     return result.Accepted;

@@ -61,12 +61,12 @@ TForm1::TForm1(QWidget *parent)
     ShowDescriptionsAsToolTips(this, {PaintBox1});
     ShowPauseAsToolTip(TrackBar1);
     new PatternDrops(PaintBox1);
-    AttachHistory(this);
-    Placing = new PatternPlacing(PaintBox1, EditTextEntered, this);
+    History = new BoardHistory(this);
+    Placing = new PatternPlacing(PaintBox1, EditTextEntered, *History, this);
     auto *statistics = new StatisticsAccess(this);
     Pictures = new BoardPictures(this);
-    SoupSearch = new SoupSearchAccess(this);
-    Rules = new RuleChoice(this, EditIterations);
+    SoupSearch = new SoupSearchAccess(this, *History);
+    Rules = new RuleChoice(this, EditIterations, *History);
     // Shift+Return in the gallery: the pattern held for placing, as the
     // clipboard's is.
     SetGalleryPlacing([this](const QByteArray &path) {
@@ -94,8 +94,8 @@ void TForm1::createActions(QAction *statistics)
              [this] { Pictures->saveAnimation(); });
     list.add(File, "Copy Picture", Qt::CTRL | Qt::SHIFT | Qt::Key_C, "copies a picture of the board",
              [this] { Pictures->copyPicture(); });
-    list.add(Edit, CreateUndoAction(this), "undoes the last change", [] { UndoStep(); });
-    const QAction *redo = list.add(Edit, CreateRedoAction(this), "redoes it", [] { RedoStep(); });
+    list.add(Edit, History->CreateUndoAction(this), "undoes the last change", [this] { History->UndoStep(); });
+    const QAction *redo = list.add(Edit, History->CreateRedoAction(this), "redoes it", [this] { History->RedoStep(); });
     list.add(Edit, "Copy", QKeySequence::Copy, "copies the board as RLE", [] { CopyBoard(); });
     list.add(Edit, "Paste", QKeySequence::Paste, "loads the clipboard's pattern", [] { PastePattern(); });
     list.add(Edit, "Place", Qt::CTRL | Qt::SHIFT | Qt::Key_V, "holds the clipboard's pattern",
@@ -155,15 +155,15 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::PaintBox1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
 {
     ReportExceptions([&] {
-        BeginPressStep();
+        History->BeginPressStep();
         ToggleCellAt(X, Y);
     });
 }
 
 void TForm1::ButtonRunClick()
 {
-    ReportExceptions([] {
-        RecordRun([] {
+    ReportExceptions([this] {
+        History->RecordRun([] {
             SimulationState.StopRequested = false;
             RunUntilStopped();
         });
@@ -172,8 +172,8 @@ void TForm1::ButtonRunClick()
 
 void TForm1::ButtonStepClick()
 {
-    ReportExceptions([] {
-        RecordGeneration([] {
+    ReportExceptions([this] {
+        History->RecordGeneration([] {
             SimulationState.StopRequested = true;
             RunOneGeneration();
         });
@@ -200,17 +200,17 @@ void TForm1::FormShow()
 
 void TForm1::ButtonRandomClick()
 {
-    ReportExceptions([] { RecordStep(QStringLiteral("Reset"), [] { FillBoard(FillRandom); }); });
+    ReportExceptions([this] { History->RecordStep(QStringLiteral("Reset"), [] { FillBoard(FillRandom); }); });
 }
 
 void TForm1::ButtonDeadClick()
 {
-    ReportExceptions([] { RecordStep(QStringLiteral("Reset"), [] { FillBoard(FillDead); }); });
+    ReportExceptions([this] { History->RecordStep(QStringLiteral("Reset"), [] { FillBoard(FillDead); }); });
 }
 
 void TForm1::ButtonAliveClick()
 {
-    ReportExceptions([] { RecordStep(QStringLiteral("Reset"), [] { FillBoard(FillAlive); }); });
+    ReportExceptions([this] { History->RecordStep(QStringLiteral("Reset"), [] { FillBoard(FillAlive); }); });
 }
 
 void TForm1::TrackBar1Change()
@@ -220,7 +220,9 @@ void TForm1::TrackBar1Change()
 
 void TForm1::ButtonConvertToBitPatternClick()
 {
-    ReportExceptions([this] { RecordStep(QStringLiteral("Text Pattern"), [this] { ConvertTextToPattern(EditTextEntered->text()); }); });
+    ReportExceptions([this] {
+        History->RecordStep(QStringLiteral("Text Pattern"), [this] { ConvertTextToPattern(EditTextEntered->text()); });
+    });
 }
 
 void TForm1::PaintBox1BeginDrag(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y)
@@ -240,8 +242,8 @@ void TForm1::PaintBox1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, int
 
 void TForm1::PaintBox1AllButtonsUp()
 {
-    ReportExceptions([] {
-        ReleasePress();
-        EndPressStep();
+    ReportExceptions([this] {
+        History->ReleasePress();
+        History->EndPressStep();
     });
 }

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+class BoardHistory;
 class BoardPictures;
 class PatternPlacing;
 class QAction;
@@ -24,6 +25,7 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
 
     // The window's features, made and owned by it.
+    BoardHistory &history() const { return *History; }
     PatternPlacing *placing() const { return Placing; }
     BoardPictures *pictures() const { return Pictures; }
     SoupSearchAccess *soupSearch() const { return SoupSearch; }
@@ -56,6 +58,7 @@ private:
     void createActions(QAction *statistics);
     WindowActions *Actions = nullptr;
 
+    BoardHistory *History = nullptr;
     PatternPlacing *Placing = nullptr;
     BoardPictures *Pictures = nullptr;
     SoupSearchAccess *SoupSearch = nullptr;

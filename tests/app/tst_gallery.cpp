@@ -84,7 +84,7 @@ PlaneCopy BoardOfText(std::string_view text)
 
 int Steps()
 {
-    return BoardHistory()->count();
+    return Form1->history().Stack()->count();
 }
 
 // Answers every dialog that shows while it lives, as a user would: a name

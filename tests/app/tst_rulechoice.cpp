@@ -69,7 +69,7 @@ void VerifyHolds(const Held &held, const QString &when)
 int StepsHeld()
 {
     QCoreApplication::processEvents();
-    return BoardHistory()->count();
+    return Form1->history().Stack()->count();
 }
 
 // Ctrl+R from the main window, with act run on the dialog once it shows and
@@ -130,7 +130,7 @@ void Paste(const QByteArray &text)
 
 void LayBoard(const QString &picture, QPoint origin)
 {
-    RecordStep([&] {
+    Form1->history().RecordStep([&] {
         LayPicture(picture, origin);
         SimulationState.GenerationCount = 0;
         PaintWholeBoard();
