@@ -8,12 +8,12 @@
 #include "app/BoardPictures.h"
 #include "app/ExceptionReport.h"
 #include "app/FramedCaptionStyle.h"
+#include "app/GalleryAccess.h"
 #include "control/Generations.h"
 #include "app/HelpBox.h"
 #include "history/History.h"
 #include "app/KeyboardActions.h"
 #include "app/PatternFiles.h"
-#include "app/PatternGallery.h"
 #include "app/PatternPlacing.h"
 #include "app/PatternTransfer.h"
 #include "app/RuleChoice.h"
@@ -60,21 +60,16 @@ TForm1::TForm1(QWidget *parent)
     SetCaptionIntoFrame(GroupBoxControl);
     ShowDescriptionsAsToolTips(this, {PaintBox1});
     ShowPauseAsToolTip(TrackBar1);
-    new PatternDrops(PaintBox1);
     History = new BoardHistory(this);
+    Transfer = new PatternTransfer(*History, this);
+    new PatternDrops(PaintBox1, *Transfer);
+    Files = new PatternFiles(*Transfer, this);
     Placing = new PatternPlacing(PaintBox1, EditTextEntered, *History, this);
+    Gallery = new GalleryAccess(this, *Transfer, *Placing);
     auto *statistics = new StatisticsAccess(this);
     Pictures = new BoardPictures(this);
     SoupSearch = new SoupSearchAccess(this, *History);
     Rules = new RuleChoice(this, EditIterations, *History);
-    // Shift+Return in the gallery: the pattern held for placing, as the
-    // clipboard's is.
-    SetGalleryPlacing([this](const QByteArray &path) {
-        if (const std::optional<QByteArray> text = PatternFileText(path)) {
-            activateWindow();
-            Placing->begin(text->toStdString());
-        }
-    });
     CallOnScroll(ClientScroller, this, [this] { FormPaint(); });
     createActions(statistics->toggleAction());
 }
@@ -88,19 +83,19 @@ void TForm1::createActions(QAction *statistics)
     Actions = new WindowActions(this);
     WindowActions &list = *Actions;
     using enum ActionGroup;
-    list.add(File, "Open...", QKeySequence::Open, "opens a pattern file", [] { OpenPatternFile(); });
-    list.add(File, "Save...", QKeySequence::Save, "saves: .rle, .cells or .png", [] { SavePatternFile(); });
+    list.add(File, "Open...", QKeySequence::Open, "opens a pattern file", [this] { Files->open(); });
+    list.add(File, "Save...", QKeySequence::Save, "saves: .rle, .cells or .png", [this] { Files->save(); });
     list.add(File, "Save Animation...", Qt::CTRL | Qt::SHIFT | Qt::Key_S, "saves generations as a GIF",
              [this] { Pictures->saveAnimation(); });
     list.add(File, "Copy Picture", Qt::CTRL | Qt::SHIFT | Qt::Key_C, "copies a picture of the board",
              [this] { Pictures->copyPicture(); });
     list.add(Edit, History->CreateUndoAction(this), "undoes the last change", [this] { History->UndoStep(); });
     const QAction *redo = list.add(Edit, History->CreateRedoAction(this), "redoes it", [this] { History->RedoStep(); });
-    list.add(Edit, "Copy", QKeySequence::Copy, "copies the board as RLE", [] { CopyBoard(); });
-    list.add(Edit, "Paste", QKeySequence::Paste, "loads the clipboard's pattern", [] { PastePattern(); });
+    list.add(Edit, "Copy", QKeySequence::Copy, "copies the board as RLE", [this] { Transfer->copyBoard(); });
+    list.add(Edit, "Paste", QKeySequence::Paste, "loads the clipboard's pattern", [this] { Transfer->pastePattern(); });
     list.add(Edit, "Place", Qt::CTRL | Qt::SHIFT | Qt::Key_V, "holds the clipboard's pattern",
              [this] { Placing->beginFromClipboard(); });
-    list.add(Board, "Gallery", Qt::CTRL | Qt::Key_G, "opens the pattern gallery", [] { ShowPatternGallery(); });
+    list.add(Board, "Gallery", Qt::CTRL | Qt::Key_G, "opens the pattern gallery", [this] { Gallery->show(); });
     list.add(Board, statistics, Qt::CTRL | Qt::Key_I, "statistics (or counter's menu)");
     list.add(Board, SoupSearch->toggleAction(), Qt::CTRL | Qt::Key_F, "the soup search");
     list.add(Board, "Rule...", Qt::CTRL | Qt::Key_R, "chooses the rule", [this] { Rules->Choose(); });

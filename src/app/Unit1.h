@@ -11,7 +11,10 @@
 
 class BoardHistory;
 class BoardPictures;
+class GalleryAccess;
+class PatternFiles;
 class PatternPlacing;
+class PatternTransfer;
 class QAction;
 class RuleChoice;
 class SoupSearchAccess;
@@ -26,6 +29,9 @@ public:
 
     // The window's features, made and owned by it.
     BoardHistory &history() const { return *History; }
+    PatternTransfer *transfer() const { return Transfer; }
+    PatternFiles *files() const { return Files; }
+    GalleryAccess *gallery() const { return Gallery; }
     PatternPlacing *placing() const { return Placing; }
     BoardPictures *pictures() const { return Pictures; }
     SoupSearchAccess *soupSearch() const { return SoupSearch; }
@@ -59,6 +65,9 @@ private:
     WindowActions *Actions = nullptr;
 
     BoardHistory *History = nullptr;
+    PatternTransfer *Transfer = nullptr;
+    PatternFiles *Files = nullptr;
+    GalleryAccess *Gallery = nullptr;
     PatternPlacing *Placing = nullptr;
     BoardPictures *Pictures = nullptr;
     SoupSearchAccess *SoupSearch = nullptr;

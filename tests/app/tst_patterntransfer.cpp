@@ -521,7 +521,7 @@ private slots:
         const WindowState before = WindowState::Now();
         const int steps = Form1->history().Stack()->count();
         MessageBoxes warnings;
-        LoadPatternFile(path);
+        Form1->transfer()->loadFile(path);
         QCOMPARE(warnings.Texts, QStringList{message.arg(QDir::toNativeSeparators(path))});
         QCOMPARE(warnings.Titles, QStringList{QStringLiteral("Brevanor")});
         QCOMPARE(warnings.Icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
