@@ -121,7 +121,7 @@ public:
     template <typename Body>
     void RecordStep(const QString &name, Body &&body)
     {
-        RecordStepIfBegun(BeginStep(name), body);
+        RecordIfBegun(BeginStep(name), &BoardHistory::EndStep, body);
     }
     template <typename Body>
     void RecordStep(Body &&body)
@@ -134,7 +134,7 @@ public:
     template <typename Body>
     void RecordGeneration(Body &&body)
     {
-        RecordStepIfBegun(BeginGeneration(), body);
+        RecordIfBegun(BeginGeneration(), &BoardHistory::EndStep, body);
     }
 
     // Runs body, the run loop, as a step, or as several where changes between
@@ -143,25 +143,16 @@ public:
     template <typename Body>
     void RecordRun(Body &&body)
     {
-        if (!BeginRun()) {
-            body();
-            return;
-        }
-        try {
-            body();
-        } catch (...) {
-            EndRun();
-            throw;
-        }
-        EndRun();
+        RecordIfBegun(BeginRun(), &BoardHistory::EndRun, body);
     }
 
 private:
     class Step;
     enum class OpenStep { None, Operation, Press, Run };
 
+    // Runs body, then end if a step was begun for it.
     template <typename Body>
-    void RecordStepIfBegun(bool begun, Body &&body)
+    void RecordIfBegun(bool begun, void (BoardHistory::*end)(), Body &&body)
     {
         if (!begun) {
             body();
@@ -171,10 +162,10 @@ private:
             body();
         } catch (...) {
             // What changed before the failure is still a change to take back.
-            EndStep();
+            (this->*end)();
             throw;
         }
-        EndStep();
+        (this->*end)();
     }
 
     bool BeginStep(const QString &name);
