@@ -62,9 +62,10 @@ QString ProposedSaveName(const QString &last)
 
 } // namespace
 
-PatternFiles::PatternFiles(PatternTransfer &transfer, QWidget *window)
+PatternFiles::PatternFiles(PatternTransfer &transfer, const BoardPictures &pictures, QWidget *window)
     : QObject(window)
     , Transfer(transfer)
+    , Pictures(pictures)
     , Window(window)
 {
 }
@@ -117,7 +118,7 @@ void PatternFiles::save()
     if (path.isEmpty())
         return;
     // A picture of the board for a name ending .png, else the pattern.
-    const QString failure = IsPictureName(path) ? SavePictureTo(path) : SaveBoardTo(path);
+    const QString failure = IsPictureName(path) ? Pictures.savePictureTo(path) : SaveBoardTo(path);
     if (failure.isEmpty())
         RememberFile(path);
     else

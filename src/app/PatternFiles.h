@@ -24,15 +24,16 @@
 #include <QObject>
 #include <QString>
 
+class BoardPictures;
 class PatternTransfer;
 
 // The window's Open and Save keys.
 class PatternFiles : public QObject
 {
 public:
-    // Opens through transfer; the dialogs and warnings show over window,
-    // which owns this.
-    PatternFiles(PatternTransfer &transfer, QWidget *window);
+    // Opens through transfer, saves pictures through pictures; the dialogs
+    // and warnings show over window, which owns this.
+    PatternFiles(PatternTransfer &transfer, const BoardPictures &pictures, QWidget *window);
 
     // The Open key: a pattern file chosen in the open dialog, loaded.
     // Nothing happens when the dialog is cancelled.
@@ -48,6 +49,7 @@ private:
     QString chooseFile(QFileDialog::AcceptMode mode);
 
     PatternTransfer &Transfer;
+    const BoardPictures &Pictures;
     QWidget *Window;
 };
 

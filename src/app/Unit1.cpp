@@ -63,11 +63,11 @@ TForm1::TForm1(QWidget *parent)
     History = new BoardHistory(this);
     Transfer = new PatternTransfer(*History, this);
     new PatternDrops(PaintBox1, *Transfer);
-    Files = new PatternFiles(*Transfer, this);
+    Pictures = new BoardPictures(PaintBox1, this);
+    Files = new PatternFiles(*Transfer, *Pictures, this);
     Placing = new PatternPlacing(PaintBox1, EditTextEntered, *History, this);
     Gallery = new GalleryAccess(this, *Transfer, *Placing);
     auto *statistics = new StatisticsAccess(this);
-    Pictures = new BoardPictures(this);
     SoupSearch = new SoupSearchAccess(this, *History);
     Rules = new RuleChoice(this, EditIterations, *History);
     CallOnScroll(ClientScroller, this, [this] { FormPaint(); });
