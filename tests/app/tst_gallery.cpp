@@ -33,9 +33,15 @@
 
 namespace {
 
+// The window's gallery, or null before it was first opened.
+GalleryWindow *PatternGallery()
+{
+    return Form1->gallery()->window();
+}
+
 QAbstractItemModel *Shown()
 {
-    return Form1->gallery()->window()->List()->model();
+    return PatternGallery()->List()->model();
 }
 
 QStringList ShownNames()
@@ -48,7 +54,7 @@ QStringList ShownNames()
 
 QString CurrentName()
 {
-    return Form1->gallery()->window()->List()->currentIndex().data(PatternListModel::NameRole).toString();
+    return PatternGallery()->List()->currentIndex().data(PatternListModel::NameRole).toString();
 }
 
 // The board that loading the file at path lays.
@@ -203,11 +209,11 @@ void GalleryTest::cleanup()
 void GalleryTest::OpenGallery()
 {
     PressKey(Qt::Key_G);
-    QVERIFY(Form1->gallery()->window());
+    QVERIFY(PatternGallery());
     // (qWaitForWindowActive would take the main window's activation for the
     // gallery's, which it shares.)
-    QTRY_COMPARE(QApplication::activeWindow(), Form1->gallery()->window());
-    QTRY_COMPARE(QApplication::focusWidget(), Form1->gallery()->window()->FindBox());
+    QTRY_COMPARE(QApplication::activeWindow(), PatternGallery());
+    QTRY_COMPARE(QApplication::focusWidget(), PatternGallery()->FindBox());
 }
 
 void GalleryTest::ctrlGOpensTheCollectionByKind()
@@ -238,7 +244,7 @@ void GalleryTest::ctrlGOpensTheCollectionByKind()
         QVERIFY2(QRegularExpression(QStringLiteral("(^|\\()B[0-8a-z-]*/S[0-8a-z-]*\\)?$")).match(kind).hasMatch(), qPrintable(kind));
     QCOMPARE(ShownNames().first(), QStringLiteral("Beehive"));
     QCOMPARE(CurrentName(), QStringLiteral("Beehive"));
-    QCOMPARE(Form1->gallery()->window()->List()->viewMode(), QListView::IconMode);
+    QCOMPARE(PatternGallery()->List()->viewMode(), QListView::IconMode);
 
     // Name, size, description and who found it in the tooltip; name and kind below the preview.
     const int glider = int(ShownNames().indexOf(QStringLiteral("Glider")));
@@ -250,14 +256,14 @@ void GalleryTest::ctrlGOpensTheCollectionByKind()
     QCOMPARE(index.data(Qt::DisplayRole).toString(), QStringLiteral("Glider\nSpaceships"));
 
     // Escape closes it; Ctrl+G opens it again, unfiltered.
-    QTest::keyClicks(Form1->gallery()->window()->FindBox(), QStringLiteral("pulsar"));
+    QTest::keyClicks(PatternGallery()->FindBox(), QStringLiteral("pulsar"));
     QCOMPARE(Shown()->rowCount(), 1);
-    QTest::keyClick(Form1->gallery()->window()->FindBox(), Qt::Key_Escape);
-    QVERIFY(!Form1->gallery()->window()->isVisible());
+    QTest::keyClick(PatternGallery()->FindBox(), Qt::Key_Escape);
+    QVERIFY(!PatternGallery()->isVisible());
     ActivateForm1();
     OpenGallery();
     QCOMPARE(Shown()->rowCount(), int(Classic.size()));
-    QVERIFY(Form1->gallery()->window()->FindBox()->text().isEmpty());
+    QVERIFY(PatternGallery()->FindBox()->text().isEmpty());
 }
 
 void GalleryTest::previewsDrawTheCells()
@@ -307,25 +313,25 @@ void GalleryTest::typingFiltersByName()
     QFETCH(QString, typed);
     QFETCH(QStringList, shown);
     OpenGallery();
-    QWidget *target = Form1->gallery()->window()->FindBox();
+    QWidget *target = PatternGallery()->FindBox();
     if (inList) {
-        Form1->gallery()->window()->List()->setFocus();
-        target = Form1->gallery()->window()->List();
+        PatternGallery()->List()->setFocus();
+        target = PatternGallery()->List();
     }
     QTest::keyClicks(target, typed);
-    QCOMPARE(Form1->gallery()->window()->FindBox()->text(), typed);
+    QCOMPARE(PatternGallery()->FindBox()->text(), typed);
     QCOMPARE(ShownNames(), shown);
     QCOMPARE(CurrentName(), shown.value(0));
     // The arrows move through what is shown, from the find box too.
     if (shown.size() > 1) {
-        QTest::keyClick(Form1->gallery()->window()->FindBox(), Qt::Key_Down);
+        QTest::keyClick(PatternGallery()->FindBox(), Qt::Key_Down);
         QCOMPARE(CurrentName(), shown[1]);
-        QCOMPARE(QApplication::focusWidget(), Form1->gallery()->window()->FindBox());
+        QCOMPARE(QApplication::focusWidget(), PatternGallery()->FindBox());
     }
     // Backspace in the list takes back a letter.
-    Form1->gallery()->window()->List()->setFocus();
-    QTest::keyClick(Form1->gallery()->window()->List(), Qt::Key_Backspace);
-    QCOMPARE(Form1->gallery()->window()->FindBox()->text(), typed.chopped(1));
+    PatternGallery()->List()->setFocus();
+    QTest::keyClick(PatternGallery()->List(), Qt::Key_Backspace);
+    QCOMPARE(PatternGallery()->FindBox()->text(), typed.chopped(1));
 }
 
 void GalleryTest::returnLoadsCentredAsOneStepAndCloses()
@@ -334,11 +340,11 @@ void GalleryTest::returnLoadsCentredAsOneStepAndCloses()
     const PlaneCopy before = CopyOf(CurrentPlane);
     const int steps = Steps();
     OpenGallery();
-    QTest::keyClicks(Form1->gallery()->window()->FindBox(), QStringLiteral("glider"));
-    const QString path = Form1->gallery()->window()->CurrentPath();
+    QTest::keyClicks(PatternGallery()->FindBox(), QStringLiteral("glider"));
+    const QString path = PatternGallery()->CurrentPath();
     QVERIFY(path.endsWith(QStringLiteral("/spaceships/glider.rle")));
-    QTest::keyClick(Form1->gallery()->window()->FindBox(), Qt::Key_Return);
-    QVERIFY(!Form1->gallery()->window()->isVisible());
+    QTest::keyClick(PatternGallery()->FindBox(), Qt::Key_Return);
+    QVERIFY(!PatternGallery()->isVisible());
 
     // Centred: the 3 x 3 area's top-left cell at (48, 48).
     PlaneCopy glider{};
@@ -361,15 +367,15 @@ void GalleryTest::returnLoadsCentredAsOneStepAndCloses()
 void GalleryTest::doubleClickLoads()
 {
     OpenGallery();
-    QTest::keyClicks(Form1->gallery()->window()->FindBox(), QStringLiteral("pulsar"));
-    const QString path = Form1->gallery()->window()->CurrentPath();
-    QListView *list = Form1->gallery()->window()->List();
+    QTest::keyClicks(PatternGallery()->FindBox(), QStringLiteral("pulsar"));
+    const QString path = PatternGallery()->CurrentPath();
+    QListView *list = PatternGallery()->List();
     const QPoint centre = list->visualRect(list->currentIndex()).center();
     // A double click as the window system delivers it: a click, then the
     // second press as a double click.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-    QVERIFY(!Form1->gallery()->window()->isVisible());
+    QVERIFY(!PatternGallery()->isVisible());
     QVERIFY(CopyOf(CurrentPlane) == BoardOfFile(path));
 }
 
@@ -378,10 +384,10 @@ void GalleryTest::escapeClosesAndChangesNothing()
     const PlaneCopy before = CopyOf(CurrentPlane);
     const int steps = Steps();
     OpenGallery();
-    QSignalSpy loads(Form1->gallery()->window(), &GalleryWindow::LoadRequested);
-    Form1->gallery()->window()->List()->setFocus();
-    QTest::keyClick(Form1->gallery()->window()->List(), Qt::Key_Escape);
-    QVERIFY(!Form1->gallery()->window()->isVisible());
+    QSignalSpy loads(PatternGallery(), &GalleryWindow::LoadRequested);
+    PatternGallery()->List()->setFocus();
+    QTest::keyClick(PatternGallery()->List(), Qt::Key_Escape);
+    QVERIFY(!PatternGallery()->isVisible());
     QCOMPARE(loads.count(), 0);
     QVERIFY(CopyOf(CurrentPlane) == before);
     QCOMPARE(Steps(), steps);
@@ -391,13 +397,13 @@ void GalleryTest::shiftReturnAsksToPlace()
 {
     const PlaneCopy before = CopyOf(CurrentPlane);
     OpenGallery();
-    QSignalSpy placed(Form1->gallery()->window(), &GalleryWindow::PlaceRequested);
-    QSignalSpy loads(Form1->gallery()->window(), &GalleryWindow::LoadRequested);
-    QTest::keyClicks(Form1->gallery()->window()->FindBox(), QStringLiteral("lightweight"));
-    QTest::keyClick(Form1->gallery()->window()->FindBox(), Qt::Key_Return, Qt::ShiftModifier);
+    QSignalSpy placed(PatternGallery(), &GalleryWindow::PlaceRequested);
+    QSignalSpy loads(PatternGallery(), &GalleryWindow::LoadRequested);
+    QTest::keyClicks(PatternGallery()->FindBox(), QStringLiteral("lightweight"));
+    QTest::keyClick(PatternGallery()->FindBox(), Qt::Key_Return, Qt::ShiftModifier);
     QCOMPARE(placed.size(), 1);
     QVERIFY(QFile::decodeName(placed.first().first().toByteArray()).endsWith(QStringLiteral("/spaceships/lwss.rle")));
-    QVERIFY(!Form1->gallery()->window()->isVisible());
+    QVERIFY(!PatternGallery()->isVisible());
     QCOMPARE(loads.count(), 0);
     QVERIFY(CopyOf(CurrentPlane) == before);
     Form1->placing()->cancel();
@@ -410,9 +416,9 @@ void GalleryTest::shiftReturnHoldsThePatternOverTheBoard()
     const PlaneCopy before = CopyOf(CurrentPlane);
     const int steps = Steps();
     OpenGallery();
-    QTest::keyClicks(Form1->gallery()->window()->FindBox(), QStringLiteral("lightweight"));
-    QTest::keyClick(Form1->gallery()->window()->FindBox(), Qt::Key_Return, Qt::ShiftModifier);
-    QVERIFY(!Form1->gallery()->window()->isVisible());
+    QTest::keyClicks(PatternGallery()->FindBox(), QStringLiteral("lightweight"));
+    QTest::keyClick(PatternGallery()->FindBox(), Qt::Key_Return, Qt::ShiftModifier);
+    QVERIFY(!PatternGallery()->isVisible());
     QVERIFY(Form1->placing()->isPlacing());
     QVERIFY(CopyOf(CurrentPlane) == before);
     QCOMPARE(Steps(), steps);
@@ -428,7 +434,7 @@ void GalleryTest::savedBoardAppearsAmongYours()
     OpenGallery();
     {
         DialogAnswers answers(QStringLiteral("  My soup 1 "));
-        Click(Form1->gallery()->window()->SaveButton());
+        Click(PatternGallery()->SaveButton());
         QCOMPARE(answers.Questions, 1);
         QCOMPARE(answers.Boxes, QStringList());
     }
@@ -443,25 +449,25 @@ void GalleryTest::savedBoardAppearsAmongYours()
     QCOMPARE(Shown()->rowCount(), int(Classic.size()) + 1);
     QCOMPARE(ShownNames().last(), QStringLiteral("My soup 1"));
     QCOMPARE(CurrentName(), QStringLiteral("My soup 1"));
-    QCOMPARE(Form1->gallery()->window()->List()->currentIndex().data(PatternListModel::KindRole).toString(),
+    QCOMPARE(PatternGallery()->List()->currentIndex().data(PatternListModel::KindRole).toString(),
              QStringLiteral("Yours"));
     QVERIFY(CopyOf(CurrentPlane) == board);
     QCOMPARE(Steps(), steps);
 
     // Ctrl+S there saves as well; a cancelled question saves nothing.
-    Form1->gallery()->window()->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), Form1->gallery()->window());
+    PatternGallery()->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), PatternGallery());
     {
         DialogAnswers cancel;
-        QTest::keyClick(Form1->gallery()->window()->FindBox(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(PatternGallery()->FindBox(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(cancel.Questions, 1);
     }
     QCOMPARE(QDir(UserPatternFolder()).entryList(QDir::Files), QStringList({"My-soup-1.rle"}));
 
     // Loaded from the gallery on another board, it gives the board saved.
     Click(Form1->ButtonDead);
-    QTest::keyClicks(Form1->gallery()->window()->FindBox(), QStringLiteral("soup"));
-    QTest::keyClick(Form1->gallery()->window()->FindBox(), Qt::Key_Return);
+    QTest::keyClicks(PatternGallery()->FindBox(), QStringLiteral("soup"));
+    QTest::keyClick(PatternGallery()->FindBox(), Qt::Key_Return);
     QVERIFY(CopyOf(CurrentPlane) == board);
 }
 
@@ -476,18 +482,18 @@ void GalleryTest::aNameTakenIsReplacedOnlyWhenConfirmed()
     OpenGallery();
     {
         DialogAnswers no(QStringLiteral("Mine"), QMessageBox::No);
-        QTest::keyClick(Form1->gallery()->window()->FindBox(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(PatternGallery()->FindBox(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(no.Boxes.size(), 1);
         QVERIFY2(no.Boxes.first().contains(u"Replace it?"), qPrintable(no.Boxes.first()));
     }
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("#N Mine\nx = 1, y = 1\no!\n"));
     old.close();
-    Form1->gallery()->window()->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), Form1->gallery()->window());
+    PatternGallery()->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), PatternGallery());
     {
         DialogAnswers yes(QStringLiteral("Mine"), QMessageBox::Yes);
-        QTest::keyClick(Form1->gallery()->window()->FindBox(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(PatternGallery()->FindBox(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(yes.Boxes.size(), 1);
     }
     QVERIFY(BoardOfFile(path) == CopyOf(CurrentPlane));
@@ -507,7 +513,7 @@ void GalleryTest::aFailedSaveShowsOneBoxAndChangesNothing()
     const int listed = Shown()->rowCount();
     {
         DialogAnswers answers(QStringLiteral("Lost"));
-        Click(Form1->gallery()->window()->SaveButton());
+        Click(PatternGallery()->SaveButton());
         QCOMPARE(answers.Boxes.size(), 1);
         QVERIFY2(answers.Boxes.first().startsWith(u"Brevanor: The board could not be saved to"),
                  qPrintable(answers.Boxes.first()));
@@ -536,23 +542,23 @@ void GalleryTest::aRefusedFileShowsOneBoxAndChangesNothing()
     const int steps = Steps();
 
     OpenGallery();
-    QTest::keyClicks(Form1->gallery()->window()->FindBox(), QStringLiteral("broken"));
+    QTest::keyClicks(PatternGallery()->FindBox(), QStringLiteral("broken"));
     QVERIFY2(Shown()->index(0, 0).data(Qt::ToolTipRole).toString().contains(u"Cannot be loaded: Line 3"),
              qPrintable(Shown()->index(0, 0).data(Qt::ToolTipRole).toString()));
     {
         DialogAnswers answers;
-        QTest::keyClick(Form1->gallery()->window()->FindBox(), Qt::Key_Return);
+        QTest::keyClick(PatternGallery()->FindBox(), Qt::Key_Return);
         QCOMPARE(answers.Boxes.size(), 1);
         QVERIFY2(answers.Boxes.first().startsWith(u"Brevanor: Line 3"), qPrintable(answers.Boxes.first()));
     }
     // Removed after it was listed.
     ActivateForm1();
     OpenGallery();
-    QTest::keyClicks(Form1->gallery()->window()->FindBox(), QStringLiteral("gone"));
+    QTest::keyClicks(PatternGallery()->FindBox(), QStringLiteral("gone"));
     QVERIFY(gone.remove());
     {
         DialogAnswers answers;
-        QTest::keyClick(Form1->gallery()->window()->FindBox(), Qt::Key_Return);
+        QTest::keyClick(PatternGallery()->FindBox(), Qt::Key_Return);
         QCOMPARE(answers.Boxes.size(), 1);
         QVERIFY2(answers.Boxes.first().contains(u"does not exist"), qPrintable(answers.Boxes.first()));
     }
@@ -575,12 +581,12 @@ void GalleryTest::aFileNameThatIsNotUtf8Loads()
     const QByteArray text = "x = 2, y = 2\n2o$2o!\n";
     WriteUserFile("caf\xe9.rle", text);
     OpenGallery();
-    QTest::keyClicks(Form1->gallery()->window()->FindBox(), QStringLiteral("caf"));
+    QTest::keyClicks(PatternGallery()->FindBox(), QStringLiteral("caf"));
     QCOMPARE(Shown()->rowCount(), 1);
     const int steps = Steps();
     {
         DialogAnswers answers;
-        QTest::keyClick(Form1->gallery()->window()->FindBox(), Qt::Key_Return, placing ? Qt::ShiftModifier : Qt::NoModifier);
+        QTest::keyClick(PatternGallery()->FindBox(), Qt::Key_Return, placing ? Qt::ShiftModifier : Qt::NoModifier);
         QCOMPARE(answers.Boxes, QStringList());
     }
     if (placing) {
@@ -607,13 +613,13 @@ void GalleryTest::compressedFilesAreListedAndLoad()
                                                      : "#N Packed\nx = 3, y = 3\nbo$2bo$3o!\n";
     WriteUserFile(file, QByteArray::fromStdString(Gzip(text)));
     OpenGallery();
-    QTest::keyClicks(Form1->gallery()->window()->FindBox(), QStringLiteral("packed"));
+    QTest::keyClicks(PatternGallery()->FindBox(), QStringLiteral("packed"));
     QCOMPARE(ShownNames(), QStringList({"Packed"}));
     const QString tip = Shown()->index(0, 0).data(Qt::ToolTipRole).toString();
     QVERIFY2(tip.contains(u"3 × 3 cells, 5 alive"), qPrintable(tip));
     {
         DialogAnswers answers;
-        QTest::keyClick(Form1->gallery()->window()->FindBox(), Qt::Key_Return);
+        QTest::keyClick(PatternGallery()->FindBox(), Qt::Key_Return);
         QCOMPARE(answers.Boxes, QStringList());
     }
     QVERIFY(CopyOf(CurrentPlane) == BoardOfText(text));
@@ -631,12 +637,12 @@ void GalleryTest::returnOnTheFocusedSaveButtonSaves()
 {
     QFETCH(Qt::Key, key);
     OpenGallery();
-    QSignalSpy loads(Form1->gallery()->window(), &GalleryWindow::LoadRequested);
-    Form1->gallery()->window()->SaveButton()->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), Form1->gallery()->window()->SaveButton());
+    QSignalSpy loads(PatternGallery(), &GalleryWindow::LoadRequested);
+    PatternGallery()->SaveButton()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), PatternGallery()->SaveButton());
     {
         DialogAnswers answers(QStringLiteral("Keyed"));
-        QTest::keyClick(Form1->gallery()->window()->SaveButton(), key);
+        QTest::keyClick(PatternGallery()->SaveButton(), key);
         QTRY_COMPARE(answers.Questions, 1);
     }
     QCOMPARE(loads.count(), 0);
@@ -656,7 +662,7 @@ void GalleryTest::everyLabelFitsItsItem()
     if (yours)
         WriteUserFile("a.rle", "#N A\nx = 1, y = 1\no!\n");
     OpenGallery();
-    QListView *list = Form1->gallery()->window()->List();
+    QListView *list = PatternGallery()->List();
     const QFontMetrics metrics(list->font());
     for (int row = 0; row < Shown()->rowCount(); ++row) {
         const QModelIndex index = Shown()->index(row, 0);
@@ -677,7 +683,7 @@ void GalleryTest::everyLabelFitsItsItem()
 void GalleryTest::previewsAreSharpAtTheScreensRatio()
 {
     OpenGallery();
-    QListView *list = Form1->gallery()->window()->List();
+    QListView *list = PatternGallery()->List();
     const int pulsar = int(ShownNames().indexOf(QStringLiteral("Pulsar")));
     QVERIFY(pulsar >= 0);
     const QModelIndex index = Shown()->index(pulsar, 0);
@@ -709,26 +715,26 @@ void GalleryTest::previewsAreSharpAtTheScreensRatio()
 void GalleryTest::theChosenPatternsDescriptionStandsBesideTheList()
 {
     OpenGallery();
-    QLabel *details = Form1->gallery()->window()->DetailsLabel();
+    QLabel *details = PatternGallery()->DetailsLabel();
     QVERIFY(details->isVisible());
     QVERIFY(details->wordWrap());
     QVERIFY(details->textInteractionFlags() & Qt::TextSelectableByMouse);
-    const QRect list = Form1->gallery()->window()->List()->geometry();
+    const QRect list = PatternGallery()->List()->geometry();
     const QRect beside = details->geometry();
     QVERIFY(!list.intersects(beside));
     QVERIFY(beside.left() >= list.right() && beside.top() < list.bottom());
-    QVERIFY(Form1->gallery()->window()->rect().contains(beside));
+    QVERIFY(PatternGallery()->rect().contains(beside));
 
     // It follows the chosen pattern: by typing, by the arrows, and empty
     // when nothing is left.
     QVERIFY2(details->text().contains(u"<b>Beehive</b>"), qPrintable(details->text()));
-    QTest::keyClicks(Form1->gallery()->window()->FindBox(), QStringLiteral("glider"));
+    QTest::keyClicks(PatternGallery()->FindBox(), QStringLiteral("glider"));
     for (const QString &part : {QStringLiteral("<b>Glider</b>"), QStringLiteral("Speed c/4 diagonal, period 4."),
                                 QStringLiteral("Richard K. Guy, 1969")})
         QVERIFY2(details->text().contains(part), qPrintable(details->text()));
-    QTest::keyClick(Form1->gallery()->window()->FindBox(), Qt::Key_Down);
+    QTest::keyClick(PatternGallery()->FindBox(), Qt::Key_Down);
     QVERIFY2(details->text().contains(u"<b>Gosper glider gun</b>"), qPrintable(details->text()));
-    QTest::keyClicks(Form1->gallery()->window()->FindBox(), QStringLiteral("xyz"));
+    QTest::keyClicks(PatternGallery()->FindBox(), QStringLiteral("xyz"));
     QCOMPARE(details->text(), QString());
 }
 
@@ -766,7 +772,7 @@ void GalleryTest::typingFindsByKindAndOtherNames()
     QFETCH(QString, typed);
     QFETCH(QStringList, shown);
     OpenGallery();
-    QTest::keyClicks(Form1->gallery()->window()->FindBox(), typed);
+    QTest::keyClicks(PatternGallery()->FindBox(), typed);
     QCOMPARE(ShownNames(), shown);
     QCOMPARE(CurrentName(), shown.value(0));
 }
