@@ -24,7 +24,6 @@
 #include <optional>
 
 class BoardHistory;
-class PatternTransfer;
 class QWidget;
 
 // Pattern files longer than this are refused without being read, and so
