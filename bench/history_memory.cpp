@@ -14,11 +14,9 @@
 #include "history/History.h"
 #include "engine/Random.h"
 
-#include <QObject>
 #include <QUndoStack>
 #include <cstdio>
 #include <malloc.h>
-#include <memory>
 
 namespace {
 
@@ -49,18 +47,17 @@ void Measure(const char *kind, bool changedBetweenSteps)
 {
     SeedRandom(1);
     FillCells(FillRandom);
-    auto owner = std::make_unique<QObject>();
     const std::size_t before = HeapInUse();
-    AttachHistory(owner.get());
+    BoardHistory history;
     std::printf("%s:\n", kind);
     for (int i = 1; i <= 2 * HistoryLimit; ++i) {
         if (changedBetweenSteps)
             FlipCell((i * 7) % PlaneSize, (i * 13) % PlaneSize);
-        RecordStep([i] { Change(i); });
+        history.RecordStep([i] { Change(i); });
         if (i == HistoryLimit || i == 2 * HistoryLimit) {
             const double bytes = double(HeapInUse() - before);
             std::printf("  after %5d steps: %d held, %10.0f bytes = %6.2f MiB, %6.0f bytes a step\n", i,
-                        BoardHistory()->count(), bytes, bytes / (1024.0 * 1024.0), bytes / BoardHistory()->count());
+                        history.Stack()->count(), bytes, bytes / (1024.0 * 1024.0), bytes / history.Stack()->count());
         }
     }
 }

@@ -3,7 +3,7 @@
 #include "app/ExceptionReport.h"
 #include "app/AtomicSave.h"
 #include "app/RememberedFile.h"
-#include "app/Unit1.h"
+#include "widgets/BoardWidget.h"
 #include "engine/Board.h"
 #include "pictures/GifAnimation.h"
 #include "view/BoardView.h"
@@ -23,16 +23,18 @@ namespace {
 const QString PictureSuffix = QStringLiteral("png");
 const QString AnimationSuffix = QStringLiteral("gif");
 
-void ShowFailure(const QString &what, const QString &path, const QString &why)
+} // namespace
+
+BoardPictures::BoardPictures(const BoardWidget *board, QWidget *window)
+    : QObject(window)
+    , Board(board)
+    , Window(window)
 {
-    QMessageBox::warning(Form1, QStringLiteral("Brevanor"),
-                         QStringLiteral("The %1 could not be saved to \"%2\": %3.")
-                             .arg(what, QDir::toNativeSeparators(path), why));
 }
 
-QString ChooseAnimationFile()
+QString BoardPictures::chooseAnimationFile() const
 {
-    QFileDialog dialog(Form1, QStringLiteral("Save Animation"), RememberedFolder());
+    QFileDialog dialog(Window, QStringLiteral("Save Animation"), RememberedFolder());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("Animated GIF (*.gif)"), QStringLiteral("All files (*)")});
@@ -45,16 +47,13 @@ QString ChooseAnimationFile()
     return chosen.first();
 }
 
-} // namespace
-
-QImage BoardPicture()
+QImage BoardPictures::picture() const
 {
     QImage picture(BoardPixels, BoardPixels, QImage::Format_RGB32);
-    const BoardWidget *board = Form1->PaintBox1;
     for (int y = 0; y < BoardPixels; ++y) {
         auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
         for (int x = 0; x < PlaneSize; ++x)
-            std::fill_n(line + x * CellSize, CellSize, QRgb(board->shownColour(x, y / CellSize)) | 0xff000000u);
+            std::fill_n(line + x * CellSize, CellSize, QRgb(Board->shownColour(x, y / CellSize)) | 0xff000000u);
     }
     return picture;
 }
@@ -64,46 +63,48 @@ bool IsPictureName(const QString &path)
     return QFileInfo(path).suffix().compare(PictureSuffix, Qt::CaseInsensitive) == 0;
 }
 
-QString SavePictureTo(const QString &path)
+QString BoardPictures::savePictureTo(const QString &path) const
 {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!BoardPicture().save(&buffer, "PNG"))
+    if (!picture().save(&buffer, "PNG"))
         return QStringLiteral("The picture could not be made");
     return SaveWhole(path, std::string_view(png.constData(), std::size_t(png.size())));
 }
 
 void BoardPictures::copyPicture()
 {
-    QGuiApplication::clipboard()->setImage(BoardPicture());
+    QGuiApplication::clipboard()->setImage(picture());
 }
 
 void BoardPictures::saveAnimation()
 {
     bool accepted = false;
-    const int frames = QInputDialog::getInt(Form1, QStringLiteral("Save Animation"),
+    const int frames = QInputDialog::getInt(Window, QStringLiteral("Save Animation"),
                                             QStringLiteral("Generations to save, one frame each (2 to 1,000):"),
                                             LastFrames, MinAnimationFrames, MaxAnimationFrames, 1, &accepted);
     if (!accepted)
         return;
     LastFrames = frames;
-    const QString path = ChooseAnimationFile();
+    const QString path = chooseAnimationFile();
     if (path.isEmpty())
         return;
     bool written = false;
-    const QString failure = SaveAnimationTo(path, frames, &written);
+    const QString failure = saveAnimationTo(path, frames, &written);
     if (written && failure.isEmpty())
         RememberFile(path);
     if (!failure.isEmpty())
-        ShowFailure(QStringLiteral("animation"), path, failure);
+        QMessageBox::warning(Window, QStringLiteral("Brevanor"),
+                             QStringLiteral("The animation could not be saved to \"%1\": %2.")
+                                 .arg(QDir::toNativeSeparators(path), failure));
 }
 
-QString SaveAnimationTo(const QString &path, int frames, bool *written)
+QString BoardPictures::saveAnimationTo(const QString &path, int frames, bool *written) const
 {
     return SaveWhole(path, [&](const SaveBytes &put) {
         QProgressDialog progress(QStringLiteral("Saving %L1 generations as an animation...").arg(frames),
-                                 QStringLiteral("Cancel"), 0, frames, Form1);
+                                 QStringLiteral("Cancel"), 0, frames, Window);
         progress.setWindowTitle(QStringLiteral("Brevanor"));
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(0);

@@ -24,37 +24,46 @@
 #include <QObject>
 #include <QString>
 
+class BoardWidget;
+class QWidget;
+
 // The window's picture keys, with what the last animation was saved with.
 class BoardPictures : public QObject
 {
 public:
-    using QObject::QObject;
+    // Pictures of board, as it shows the cells; the dialogs and warnings
+    // show over window, which owns this.
+    BoardPictures(const BoardWidget *board, QWidget *window);
 
-    // The Ctrl+Shift+C key: BoardPicture on the clipboard.
+    // The Ctrl+Shift+C key: picture() on the clipboard.
     void copyPicture();
 
     // The Ctrl+Shift+S key: the frames and the file asked for, then the
     // animation saved. Nothing happens when a dialog is cancelled.
     void saveAnimation();
 
+    // The board as the window shows it, 500 x 500.
+    QImage picture() const;
+
+    // picture() written to path as PNG, replacing any file there only once
+    // the new one is complete. Returns why it failed, or an empty string.
+    QString savePictureTo(const QString &path) const;
+
+    // frames frames (2..1,000) of the generations from the board as it is
+    // written to path, with the progress dialog. Returns why it failed, or
+    // an empty string when it was written or cancelled; a cancelled or
+    // failed one leaves no file, and any file of that name as it was.
+    // written, if given, is set when all the frames were written.
+    QString saveAnimationTo(const QString &path, int frames, bool *written = nullptr) const;
+
 private:
+    QString chooseAnimationFile() const;
+
+    const BoardWidget *Board;
+    QWidget *Window;
     int LastFrames = 100;
 };
-
-// The board as the window shows it, 500 x 500.
-QImage BoardPicture();
 
 // Whether Save writes a picture to path: a name ending ".png", whatever its
 // case.
 bool IsPictureName(const QString &path);
-
-// BoardPicture written to path as PNG, replacing any file there only once
-// the new one is complete. Returns why it failed, or an empty string.
-QString SavePictureTo(const QString &path);
-
-// frames frames (2..1,000) of the generations from the board as it is
-// written to path, with the progress dialog. Returns why it failed, or an
-// empty string when it was written or cancelled; a cancelled or failed one
-// leaves no file, and any file of that name as it was. written, if given,
-// is set when all the frames were written.
-QString SaveAnimationTo(const QString &path, int frames, bool *written = nullptr);

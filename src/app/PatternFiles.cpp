@@ -5,11 +5,9 @@
 #include "app/PatternTransfer.h"
 #include "app/AtomicSave.h"
 #include "app/RememberedFile.h"
-#include "app/Unit1.h"
 #include "formats/GzipText.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -62,13 +60,21 @@ QString ProposedSaveName(const QString &last)
     return (base.isEmpty() ? inner : base) + u'.' + RleSuffix;
 }
 
-// The file chosen in a dialog of the given kind, or an empty string when it
-// was cancelled.
-QString ChooseFile(QFileDialog::AcceptMode mode)
+} // namespace
+
+PatternFiles::PatternFiles(PatternTransfer &transfer, const BoardPictures &pictures, QWidget *window)
+    : QObject(window)
+    , Transfer(transfer)
+    , Pictures(pictures)
+    , Window(window)
+{
+}
+
+QString PatternFiles::chooseFile(QFileDialog::AcceptMode mode)
 {
     const bool open = mode == QFileDialog::AcceptOpen;
     const QString last = RememberedFile();
-    QFileDialog dialog(Form1, open ? QStringLiteral("Open Pattern") : QStringLiteral("Save Board"), RememberedFolder());
+    QFileDialog dialog(Window, open ? QStringLiteral("Open Pattern") : QStringLiteral("Save Board"), RememberedFolder());
     dialog.setAcceptMode(mode);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilters(open ? OpenFilters : SaveFilters);
@@ -99,26 +105,24 @@ QString ChooseFile(QFileDialog::AcceptMode mode)
     return chosen.first();
 }
 
-} // namespace
-
-void OpenPatternFile()
+void PatternFiles::open()
 {
-    const QString path = ChooseFile(QFileDialog::AcceptOpen);
-    if (!path.isEmpty() && LoadPatternFile(path))
+    const QString path = chooseFile(QFileDialog::AcceptOpen);
+    if (!path.isEmpty() && Transfer.loadFile(path))
         RememberFile(path);
 }
 
-void SavePatternFile()
+void PatternFiles::save()
 {
-    const QString path = ChooseFile(QFileDialog::AcceptSave);
+    const QString path = chooseFile(QFileDialog::AcceptSave);
     if (path.isEmpty())
         return;
     // A picture of the board for a name ending .png, else the pattern.
-    const QString failure = IsPictureName(path) ? SavePictureTo(path) : SaveBoardTo(path);
+    const QString failure = IsPictureName(path) ? Pictures.savePictureTo(path) : SaveBoardTo(path);
     if (failure.isEmpty())
         RememberFile(path);
     else
-        QMessageBox::warning(Form1, QStringLiteral("Brevanor"),
+        QMessageBox::warning(Window, QStringLiteral("Brevanor"),
                              QStringLiteral("The board could not be saved to \"%1\": %2.")
                                  .arg(QDir::toNativeSeparators(path), failure));
 }

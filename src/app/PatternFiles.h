@@ -1,7 +1,7 @@
 // Open and Save: pattern files chosen in the desktop's file dialogs.
 //
 // Open (Ctrl+O) loads the chosen file exactly as a drop of it does
-// (LoadPatternFile in PatternTransfer.h), with the same refusals. Save
+// (PatternTransfer::loadFile), with the same refusals. Save
 // (Ctrl+S) writes the whole board: as plaintext when the chosen name ends in
 // ".cells", else as RLE, gzip-compressed when the name ends in ".gz"
 // ("board.rle.gz", "board.cells.gz"). A save is written whole or not at all
@@ -20,17 +20,38 @@
 // QtProject.conf beside the program's settings, as in every Qt program.
 #pragma once
 
+#include <QFileDialog>
+#include <QObject>
 #include <QString>
 
-class TForm1;
+class BoardPictures;
+class PatternTransfer;
 
-// The Open key: a pattern file chosen in the open dialog, loaded. Nothing
-// happens when the dialog is cancelled.
-void OpenPatternFile();
+// The window's Open and Save keys.
+class PatternFiles : public QObject
+{
+public:
+    // Opens through transfer, saves pictures through pictures; the dialogs
+    // and warnings show over window, which owns this.
+    PatternFiles(PatternTransfer &transfer, const BoardPictures &pictures, QWidget *window);
 
-// The Save key: the board saved to the file chosen in the save dialog.
-// Nothing happens when the dialog is cancelled.
-void SavePatternFile();
+    // The Open key: a pattern file chosen in the open dialog, loaded.
+    // Nothing happens when the dialog is cancelled.
+    void open();
+
+    // The Save key: the board saved to the file chosen in the save dialog.
+    // Nothing happens when the dialog is cancelled.
+    void save();
+
+private:
+    // The file chosen in a dialog of the given kind, or an empty string when
+    // it was cancelled.
+    QString chooseFile(QFileDialog::AcceptMode mode);
+
+    PatternTransfer &Transfer;
+    const BoardPictures &Pictures;
+    QWidget *Window;
+};
 
 // The whole board written to path (plaintext for a name ending in ".cells",
 // whatever its case, else RLE; either packed with gzip for a name that ends

@@ -45,9 +45,10 @@ private:
 
 } // namespace
 
-PatternPlacing::PatternPlacing(BoardWidget *board, QLineEdit *textBox, QWidget *parent)
+PatternPlacing::PatternPlacing(BoardWidget *board, QLineEdit *textBox, BoardHistory &history, QWidget *parent)
     : QObject(parent)
     , Board(board)
+    , History(history)
     , Parent(parent)
 {
     connect(board, &BoardWidget::PressDiverted, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
@@ -68,7 +69,7 @@ void PatternPlacing::placeHeldAt(int x, int y)
         return;
     const PlacingPattern pattern = std::move(*Held);
     cancel();
-    RecordStep(QStringLiteral("Place Pattern"), [&] { PlacePattern(pattern, x, y); });
+    History.RecordStep(QStringLiteral("Place Pattern"), [&] { PlacePattern(pattern, x, y); });
 }
 
 void PatternPlacing::follow(int x, int y)

@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 
+class BoardHistory;
 class BoardWidget;
 class QLineEdit;
 
@@ -36,10 +37,10 @@ enum class HeldChange { TurnClockwise, TurnAnticlockwise, MirrorLeftRight, Mirro
 class PatternPlacing : public QObject
 {
 public:
-    // Places on board, whose presses it takes while a pattern is held; the
-    // text box textBox leaves it the placing keys meanwhile. Warnings show
-    // over parent, which owns this.
-    PatternPlacing(BoardWidget *board, QLineEdit *textBox, QWidget *parent);
+    // Places on board, whose presses it takes while a pattern is held, each
+    // placing a step of history; the text box textBox leaves it the placing
+    // keys meanwhile. Warnings show over parent, which owns this.
+    PatternPlacing(BoardWidget *board, QLineEdit *textBox, BoardHistory &history, QWidget *parent);
 
     // Reads patternText as a pattern (any format that Open reads) and holds
     // it for placing, in place of any pattern held. Refused: one warning
@@ -69,6 +70,7 @@ private:
     void follow(int x, int y);
 
     BoardWidget *Board;
+    BoardHistory &History;
     QWidget *Parent;
     std::optional<PlacingPattern> Held;
     // The cell that the held pattern's middle stands on.

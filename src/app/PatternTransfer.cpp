@@ -4,7 +4,6 @@
 #include "formats/GzipText.h"
 #include "history/History.h"
 #include "seeding/PatternLoading.h"
-#include "app/Unit1.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,22 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-void ShowRefusal(const QString &message)
-{
-    QMessageBox::warning(Form1, QStringLiteral("Brevanor"), message);
-}
-
-bool LoadOrRefuse(const QByteArray &text)
-{
-    // A load is a step of the history; a refusal changes nothing, so
-    // leaves none.
-    PatternReadResult result;
-    RecordStep(QStringLiteral("Load Pattern"), [&] { result = LoadPattern(std::string_view(text.constData(), std::size_t(text.size()))); });
-    if (!result.Accepted)
-        ShowRefusal(QString::fromStdString(result.Message));
-    return result.Accepted;
-}
 
 QString Shown(const QString &path)
 {
@@ -195,8 +178,9 @@ bool TakeAsCopy(QDropEvent *event)
 
 } // namespace
 
-PatternDrops::PatternDrops(QWidget *area)
+PatternDrops::PatternDrops(QWidget *area, PatternTransfer &transfer)
     : QObject(area)
+    , Transfer(transfer)
 {
     area->setAcceptDrops(true);
     area->installEventFilter(this);
@@ -220,7 +204,7 @@ bool PatternDrops::eventFilter(QObject *watched, QEvent *event)
         DroppedPattern dropped{data->hasUrls() ? data->urls() : QList<QUrl>(), data->text()};
         // Loaded once the drop has ended, so that a warning box does not
         // hold the drag's source waiting for the end of the drop.
-        QTimer::singleShot(0, this, [dropped] { ReportExceptions([&] { LoadDroppedPattern(dropped); }); });
+        QTimer::singleShot(0, this, [this, dropped] { ReportExceptions([&] { Transfer.loadDropped(dropped); }); });
         return true;
     }
     default:
@@ -228,67 +212,88 @@ bool PatternDrops::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-void PastePattern()
+PatternTransfer::PatternTransfer(BoardHistory &history, QWidget *window)
+    : QObject(window)
+    , History(history)
+    , Window(window)
+{
+}
+
+void PatternTransfer::showRefusal(const QString &message)
+{
+    QMessageBox::warning(Window, QStringLiteral("Brevanor"), message);
+}
+
+bool PatternTransfer::loadOrRefuse(const QByteArray &text)
+{
+    // A load is a step of the history; a refusal changes nothing, so
+    // leaves none.
+    PatternReadResult result;
+    History.RecordStep(QStringLiteral("Load Pattern"),
+                       [&] { result = LoadPattern(std::string_view(text.constData(), std::size_t(text.size()))); });
+    if (!result.Accepted)
+        showRefusal(QString::fromStdString(result.Message));
+    return result.Accepted;
+}
+
+void PatternTransfer::pastePattern()
 {
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty()) {
-        ShowRefusal(QStringLiteral("The clipboard holds no text to read as a pattern."));
+        showRefusal(QStringLiteral("The clipboard holds no text to read as a pattern."));
         return;
     }
-    LoadOrRefuse(text.toUtf8());
+    loadOrRefuse(text.toUtf8());
 }
 
-void CopyBoard()
+void PatternTransfer::copyBoard()
 {
     QGuiApplication::clipboard()->setText(QString::fromStdString(BoardAsRle()));
 }
 
-void LoadDroppedPattern(const DroppedPattern &dropped)
+void PatternTransfer::loadDropped(const DroppedPattern &dropped)
 {
     if (dropped.Urls.isEmpty()) {
         if (dropped.Text.isEmpty())
-            ShowRefusal(QStringLiteral("The dropped text is empty."));
+            showRefusal(QStringLiteral("The dropped text is empty."));
         else
-            LoadOrRefuse(dropped.Text.toUtf8());
+            loadOrRefuse(dropped.Text.toUtf8());
         return;
     }
     if (dropped.Urls.size() > 1) {
-        ShowRefusal(QStringLiteral("%1 files were dropped; drop one pattern file at a time.").arg(dropped.Urls.size()));
+        showRefusal(QStringLiteral("%1 files were dropped; drop one pattern file at a time.").arg(dropped.Urls.size()));
         return;
     }
     const QUrl &url = dropped.Urls.first();
     if (!IsLocalFile(url)) {
-        ShowRefusal(QStringLiteral("\"%1\" is not a file on this computer; only local files can be dropped.")
+        showRefusal(QStringLiteral("\"%1\" is not a file on this computer; only local files can be dropped.")
                         .arg(url.toDisplayString()));
         return;
     }
-    LoadPatternFile(url.toLocalFile());
+    loadFile(url.toLocalFile());
 }
 
-std::optional<QByteArray> PatternFileText(const QByteArray &name)
+std::optional<QByteArray> PatternTransfer::fileText(const QByteArray &name)
 {
     QString refusal;
     std::optional<QByteArray> bytes = ReadPatternFile(name, refusal);
     if (!bytes)
-        ShowRefusal(refusal);
+        showRefusal(refusal);
     return bytes;
 }
 
-std::optional<QByteArray> PatternFileText(const QString &path)
+std::optional<QByteArray> PatternTransfer::fileText(const QString &path)
 {
-    return PatternFileText(QFile::encodeName(path));
+    return fileText(QFile::encodeName(path));
 }
 
-bool LoadPatternFile(const QByteArray &name)
+bool PatternTransfer::loadFile(const QByteArray &name)
 {
-    QString refusal;
-    if (const std::optional<QByteArray> bytes = ReadPatternFile(name, refusal))
-        return LoadOrRefuse(*bytes);
-    ShowRefusal(refusal);
-    return false;
+    const std::optional<QByteArray> bytes = fileText(name);
+    return bytes && loadOrRefuse(*bytes);
 }
 
-bool LoadPatternFile(const QString &path)
+bool PatternTransfer::loadFile(const QString &path)
 {
-    return LoadPatternFile(QFile::encodeName(path));
+    return loadFile(QFile::encodeName(path));
 }

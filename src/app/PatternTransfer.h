@@ -23,6 +23,7 @@
 #include <QUrl>
 #include <optional>
 
+class BoardHistory;
 class QWidget;
 
 // Pattern files longer than this are refused without being read, and so
@@ -35,46 +36,67 @@ struct DroppedPattern {
     QString Text;     // any other drop: its plain text
 };
 
-// The drops on a drawing area, taken as copies and loaded once the drop has
-// ended; presses and everything else go on to the area itself. The window
-// binds the keys (KeyboardActions.h).
+// The window's patterns in and out: its Paste and Copy keys, its drops and
+// the files that Open and the gallery load.
+class PatternTransfer : public QObject
+{
+public:
+    // Loads into the board as steps of history; refusals show over window,
+    // which owns this.
+    PatternTransfer(BoardHistory &history, QWidget *window);
+
+    // The Paste key: the clipboard's text loaded as a pattern. An empty
+    // clipboard, or one without text, is refused.
+    void pastePattern();
+
+    // The Copy key: the whole board on the clipboard as RLE text.
+    void copyBoard();
+
+    // A drop on the drawing area: the file of its one local URL, read now by
+    // loadFile, or else its text, loaded as a pattern. Several URLs, one that
+    // is not a local file and an empty text are refused.
+    void loadDropped(const DroppedPattern &dropped);
+
+    // The pattern file at path, read now and loaded as a pattern, as a drop
+    // of it or Open loads it. A gzip-compressed file (told by its first
+    // bytes, not its name) is unpacked first. A file that does not exist, is
+    // not a regular file (a folder, a device, a named pipe: refused at once,
+    // without waiting for a writer), cannot be read, holds over
+    // MaxPatternFileBytes or unpacks to more, or is a broken or cut-short
+    // gzip file is refused, as is a text that is no pattern. Returns whether
+    // the pattern was loaded.
+    bool loadFile(const QString &path);
+
+    // The same for a file named as the file system names it
+    // (QFile::encodeName), which may be no UTF-8 text.
+    bool loadFile(const QByteArray &name);
+
+    // The text of the pattern file at path, read as loadFile reads it, with
+    // the same refusals, each said in one warning box; nothing when the file
+    // is refused. The text itself is not checked here.
+    std::optional<QByteArray> fileText(const QString &path);
+    std::optional<QByteArray> fileText(const QByteArray &name);
+
+private:
+    bool loadOrRefuse(const QByteArray &text);
+    void showRefusal(const QString &message);
+
+    BoardHistory &History;
+    QWidget *Window;
+};
+
+// The drops on a drawing area, taken as copies and handed to transfer once
+// the drop has ended; presses and everything else go on to the area itself.
+// The window binds the keys (KeyboardActions.h).
 class PatternDrops : public QObject
 {
 public:
     // Makes area take drops; owned by area.
-    explicit PatternDrops(QWidget *area);
+    PatternDrops(QWidget *area, PatternTransfer &transfer);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    PatternTransfer &Transfer;
 };
-
-// The Paste key: the clipboard's text loaded as a pattern. An empty
-// clipboard, or one without text, is refused.
-void PastePattern();
-
-// The Copy key: the whole board on the clipboard as RLE text.
-void CopyBoard();
-
-// A drop on the drawing area: the file of its one local URL, read now by
-// LoadPatternFile, or else its text, loaded as a pattern. Several URLs, one
-// that is not a local file and an empty text are refused.
-void LoadDroppedPattern(const DroppedPattern &dropped);
-
-// The pattern file at path, read now and loaded as a pattern, as a drop of
-// it or Open loads it. A gzip-compressed file (told by its first bytes, not
-// its name) is unpacked first. A file that does not exist, is not a regular
-// file (a folder, a device, a named pipe: refused at once, without waiting
-// for a writer), cannot be read, holds over MaxPatternFileBytes or unpacks
-// to more, or is a broken or cut-short gzip file is refused, as is a text
-// that is no pattern. Returns whether the pattern was loaded.
-bool LoadPatternFile(const QString &path);
-
-// The same for a file named as the file system names it (QFile::encodeName),
-// which may be no UTF-8 text.
-bool LoadPatternFile(const QByteArray &name);
-
-// The text of the pattern file at path, read as LoadPatternFile reads it,
-// with the same refusals, each said in one warning box; nothing when the
-// file is refused. The text itself is not checked here.
-std::optional<QByteArray> PatternFileText(const QString &path);
-std::optional<QByteArray> PatternFileText(const QByteArray &name);

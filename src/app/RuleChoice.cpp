@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <algorithm>
 
-RuleChoice::RuleChoice(QWidget *window, CounterBox *counter)
-    : QObject(window), Window(window)
+RuleChoice::RuleChoice(QWidget *window, CounterBox *counter, BoardHistory &history)
+    : QObject(window), Window(window), History(history)
 {
     counter->setToolTipLine(&RuleChoice::RuleLine);
 }
@@ -36,7 +36,7 @@ void RuleChoice::SetRule(const Rule &rule)
     NoteUsed(rule);
     if (rule == GenerationRule())
         return;
-    RecordStep([&] {
+    History.RecordStep([&] {
         SetGenerationRule(rule);
         // The board stays; its flush tells those who follow it (the
         // statistics window) that the rule they show has changed.

@@ -19,6 +19,7 @@
 #include <QObject>
 #include <vector>
 
+class BoardHistory;
 class CounterBox;
 class QWidget;
 
@@ -30,8 +31,9 @@ public:
     // The longest list of the rules last used.
     static constexpr std::size_t RecentLimit = 8;
 
-    // Chooses for window, which owns it; counter's tooltip shows the rule.
-    RuleChoice(QWidget *window, CounterBox *counter);
+    // Chooses for window, which owns it, each change a step of history;
+    // counter's tooltip shows the rule.
+    RuleChoice(QWidget *window, CounterBox *counter, BoardHistory &history);
 
     // "Rule: HighLife (B36/S23)", the rule in force.
     static QString RuleLine();
@@ -52,5 +54,6 @@ private:
     void NoteUsed(const Rule &rule);
 
     QWidget *Window;
+    BoardHistory &History;
     std::vector<Rule> Used;
 };

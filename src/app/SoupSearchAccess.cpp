@@ -22,9 +22,10 @@ std::vector<ObjectCount> CensusOfSoup(const Plane &board, const RuleTable &rule)
     return objects;
 }
 
-SoupSearchAccess::SoupSearchAccess(TForm1 *form)
+SoupSearchAccess::SoupSearchAccess(TForm1 *form, BoardHistory &history)
     : QObject(form)
     , Form(form)
+    , History(history)
     , Toggle(new QAction(QStringLiteral("Soup Search"), form))
 {
     Toggle->setCheckable(true);
@@ -47,8 +48,7 @@ SoupSearchWindow *SoupSearchAccess::window()
             return SoupSearchWindow::RuleChoice{rule.Table(), QString::fromStdString(rule.ToString())};
         });
         // Every change of rule is a step of the history, or its undo or redo.
-        if (const QUndoStack *history = BoardHistory())
-            connect(history, &QUndoStack::indexChanged, Window, &SoupSearchWindow::showRule);
+        connect(History.Stack(), &QUndoStack::indexChanged, Window, &SoupSearchWindow::showRule);
         connect(Window, &SoupSearchWindow::soupChosen, this,
                 [this](std::int64_t index) { ReportExceptions([&] { loadSoup(index); }); });
         Window->installEventFilter(this);
@@ -88,7 +88,7 @@ void SoupSearchAccess::loadSoup(std::int64_t index)
     // window wrote canonically, so it always reads.
     std::string error;
     const std::optional<Rule> searched = Rule::Parse(Window->searchedRule().toStdString(), error);
-    RecordStep([&] {
+    History.RecordStep([&] {
         if (searched && !(GenerationRule() == *searched))
             SetGenerationRule(*searched);
         LoadBoard(board);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class BoardHistory;
 class QAction;
 class SoupSearchWindow;
 class TForm1;
@@ -26,7 +27,8 @@ class SoupSearchAccess : public QObject
     Q_OBJECT
 
 public:
-    explicit SoupSearchAccess(TForm1 *form);
+    // The search of form, whose soups load as steps of history.
+    SoupSearchAccess(TForm1 *form, BoardHistory &history);
 
     // The window's key and its entry in the menus.
     QAction *toggleAction() const { return Toggle; }
@@ -41,6 +43,7 @@ private:
     void loadSoup(std::int64_t index);
 
     TForm1 *Form;
+    BoardHistory &History;
     QAction *Toggle;
     SoupSearchWindow *Window = nullptr;
 };

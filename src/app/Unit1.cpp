@@ -7,12 +7,12 @@
 #include "app/BoardPictures.h"
 #include "app/ExceptionReport.h"
 #include "app/FramedCaptionStyle.h"
+#include "app/GalleryAccess.h"
 #include "control/Generations.h"
 #include "app/HelpBox.h"
 #include "history/History.h"
 #include "app/KeyboardActions.h"
 #include "app/PatternFiles.h"
-#include "app/PatternGallery.h"
 #include "app/PatternPlacing.h"
 #include "app/PatternTransfer.h"
 #include "app/RuleChoice.h"
@@ -59,21 +59,16 @@ TForm1::TForm1(QWidget *parent)
     SetCaptionIntoFrame(GroupBoxControl);
     ShowDescriptionsAsToolTips(this, {PaintBox1});
     ShowPauseAsToolTip(TrackBar1);
-    new PatternDrops(PaintBox1);
-    AttachHistory(this);
-    Placing = new PatternPlacing(PaintBox1, EditTextEntered, this);
+    History = new BoardHistory(this);
+    Transfer = new PatternTransfer(*History, this);
+    new PatternDrops(PaintBox1, *Transfer);
+    Pictures = new BoardPictures(PaintBox1, this);
+    Files = new PatternFiles(*Transfer, *Pictures, this);
+    Placing = new PatternPlacing(PaintBox1, EditTextEntered, *History, this);
+    Gallery = new GalleryAccess(this, *Transfer, *Placing);
     Statistics = new StatisticsAccess(this);
-    Pictures = new BoardPictures(this);
-    SoupSearch = new SoupSearchAccess(this);
-    Rules = new RuleChoice(this, EditIterations);
-    // Shift+Return in the gallery: the pattern held for placing, as the
-    // clipboard's is.
-    SetGalleryPlacing([this](const QByteArray &path) {
-        if (const std::optional<QByteArray> text = PatternFileText(path)) {
-            activateWindow();
-            Placing->begin(text->toStdString());
-        }
-    });
+    SoupSearch = new SoupSearchAccess(this, *History);
+    Rules = new RuleChoice(this, EditIterations, *History);
     CallOnScroll(ClientScroller, this, [this] { FormPaint(); });
     createActions(Statistics->toggleAction());
 }
@@ -87,19 +82,19 @@ void TForm1::createActions(QAction *statistics)
     Actions = new WindowActions(this);
     WindowActions &list = *Actions;
     using enum ActionGroup;
-    list.add(File, "Open...", QKeySequence::Open, "opens a pattern file", [] { OpenPatternFile(); });
-    list.add(File, "Save...", QKeySequence::Save, "saves: .rle, .cells or .png", [] { SavePatternFile(); });
+    list.add(File, "Open...", QKeySequence::Open, "opens a pattern file", [this] { Files->open(); });
+    list.add(File, "Save...", QKeySequence::Save, "saves: .rle, .cells or .png", [this] { Files->save(); });
     list.add(File, "Save Animation...", Qt::CTRL | Qt::SHIFT | Qt::Key_S, "saves generations as a GIF",
              [this] { Pictures->saveAnimation(); });
     list.add(File, "Copy Picture", Qt::CTRL | Qt::SHIFT | Qt::Key_C, "copies a picture of the board",
              [this] { Pictures->copyPicture(); });
-    list.add(Edit, CreateUndoAction(this), "undoes the last change", [] { UndoStep(); });
-    const QAction *redo = list.add(Edit, CreateRedoAction(this), "redoes it", [] { RedoStep(); });
-    list.add(Edit, "Copy", QKeySequence::Copy, "copies the board as RLE", [] { CopyBoard(); });
-    list.add(Edit, "Paste", QKeySequence::Paste, "loads the clipboard's pattern", [] { PastePattern(); });
+    list.add(Edit, History->CreateUndoAction(this), "undoes the last change", [this] { History->UndoStep(); });
+    const QAction *redo = list.add(Edit, History->CreateRedoAction(this), "redoes it", [this] { History->RedoStep(); });
+    list.add(Edit, "Copy", QKeySequence::Copy, "copies the board as RLE", [this] { Transfer->copyBoard(); });
+    list.add(Edit, "Paste", QKeySequence::Paste, "loads the clipboard's pattern", [this] { Transfer->pastePattern(); });
     list.add(Edit, "Place", Qt::CTRL | Qt::SHIFT | Qt::Key_V, "holds the clipboard's pattern",
              [this] { Placing->beginFromClipboard(); });
-    list.add(Board, "Gallery", Qt::CTRL | Qt::Key_G, "opens the pattern gallery", [] { ShowPatternGallery(); });
+    list.add(Board, "Gallery", Qt::CTRL | Qt::Key_G, "opens the pattern gallery", [this] { Gallery->show(); });
     list.add(Board, statistics, Qt::CTRL | Qt::Key_I, "statistics (or counter's menu)");
     list.add(Board, SoupSearch->toggleAction(), Qt::CTRL | Qt::Key_F, "the soup search");
     list.add(Board, "Rule...", Qt::CTRL | Qt::Key_R, "chooses the rule", [this] { Rules->Choose(); });
@@ -154,15 +149,15 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::PaintBox1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
 {
     ReportExceptions([&] {
-        BeginPressStep();
+        History->BeginPressStep();
         ToggleCellAt(X, Y);
     });
 }
 
 void TForm1::ButtonRunClick()
 {
-    ReportExceptions([] {
-        RecordRun([] {
+    ReportExceptions([this] {
+        History->RecordRun([] {
             SimulationState.StopRequested = false;
             RunUntilStopped();
         });
@@ -171,8 +166,8 @@ void TForm1::ButtonRunClick()
 
 void TForm1::ButtonStepClick()
 {
-    ReportExceptions([] {
-        RecordGeneration([] {
+    ReportExceptions([this] {
+        History->RecordGeneration([] {
             SimulationState.StopRequested = true;
             RunOneGeneration();
         });
@@ -199,17 +194,17 @@ void TForm1::FormShow()
 
 void TForm1::ButtonRandomClick()
 {
-    ReportExceptions([] { RecordStep(QStringLiteral("Reset"), [] { FillBoard(FillRandom); }); });
+    ReportExceptions([this] { History->RecordStep(QStringLiteral("Reset"), [] { FillBoard(FillRandom); }); });
 }
 
 void TForm1::ButtonDeadClick()
 {
-    ReportExceptions([] { RecordStep(QStringLiteral("Reset"), [] { FillBoard(FillDead); }); });
+    ReportExceptions([this] { History->RecordStep(QStringLiteral("Reset"), [] { FillBoard(FillDead); }); });
 }
 
 void TForm1::ButtonAliveClick()
 {
-    ReportExceptions([] { RecordStep(QStringLiteral("Reset"), [] { FillBoard(FillAlive); }); });
+    ReportExceptions([this] { History->RecordStep(QStringLiteral("Reset"), [] { FillBoard(FillAlive); }); });
 }
 
 void TForm1::TrackBar1Change()
@@ -219,7 +214,9 @@ void TForm1::TrackBar1Change()
 
 void TForm1::ButtonConvertToBitPatternClick()
 {
-    ReportExceptions([this] { RecordStep(QStringLiteral("Text Pattern"), [this] { ConvertTextToPattern(EditTextEntered->text()); }); });
+    ReportExceptions([this] {
+        History->RecordStep(QStringLiteral("Text Pattern"), [this] { ConvertTextToPattern(EditTextEntered->text()); });
+    });
 }
 
 void TForm1::PaintBox1BeginDrag(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y)
@@ -239,8 +236,8 @@ void TForm1::PaintBox1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, int
 
 void TForm1::PaintBox1AllButtonsUp()
 {
-    ReportExceptions([] {
-        ReleasePress();
-        EndPressStep();
+    ReportExceptions([this] {
+        History->ReleasePress();
+        History->EndPressStep();
     });
 }

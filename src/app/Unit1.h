@@ -10,8 +10,12 @@
 
 #include <QWidget>
 
+class BoardHistory;
 class BoardPictures;
+class GalleryAccess;
+class PatternFiles;
 class PatternPlacing;
+class PatternTransfer;
 class QAction;
 class RuleChoice;
 class SoupSearchAccess;
@@ -26,6 +30,10 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
 
     // The window's features, made and owned by it.
+    BoardHistory &history() const { return *History; }
+    PatternTransfer *transfer() const { return Transfer; }
+    PatternFiles *files() const { return Files; }
+    GalleryAccess *gallery() const { return Gallery; }
     PatternPlacing *placing() const { return Placing; }
     BoardPictures *pictures() const { return Pictures; }
     SoupSearchAccess *soupSearch() const { return SoupSearch; }
@@ -60,6 +68,10 @@ private:
     void createActions(QAction *statistics);
     WindowActions *Actions = nullptr;
 
+    BoardHistory *History = nullptr;
+    PatternTransfer *Transfer = nullptr;
+    PatternFiles *Files = nullptr;
+    GalleryAccess *Gallery = nullptr;
     PatternPlacing *Placing = nullptr;
     BoardPictures *Pictures = nullptr;
     SoupSearchAccess *SoupSearch = nullptr;

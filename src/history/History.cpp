@@ -3,10 +3,8 @@
 #include "view/BoardView.h"
 
 #include <QAction>
-#include <QPointer>
 #include <QUndoCommand>
 #include <QUndoStack>
-#include <exception>
 #include <optional>
 #include <utility>
 
@@ -29,58 +27,60 @@ void ShowState(const BoardState &state)
     ShowCount(SimulationState.GenerationCount);
 }
 
-// QtGui is built without exception tables, so nothing may be thrown through
-// QUndoStack: a failure to show a state waits here and is thrown again once
-// the stack has returned.
-std::exception_ptr ShowFailure;
+// The names the Undo and Redo actions show for the kinds of step.
+const QString PressName = QStringLiteral("Drawing");
+const QString RunName = QStringLiteral("Run");
 
-void RethrowShowFailure()
+// An action that the stack made, on keys, whose enabled state and text
+// follow the stack; its triggered is for UndoStep or RedoStep instead.
+QAction *StackKeyAction(QUndoStack *stack, QAction *action, void (QUndoStack::*act)(), const QList<QKeySequence> &keys)
 {
-    if (ShowFailure)
-        std::rethrow_exception(std::exchange(ShowFailure, nullptr));
+    QObject::disconnect(action, &QAction::triggered, stack, act);
+    action->setShortcuts(keys);
+    return action;
 }
 
-void RunStepUndone();
+} // namespace
 
-class BoardStep : public QUndoCommand
+class BoardHistory::Step : public QUndoCommand
 {
 public:
-    BoardStep(const QString &name, BoardState before, BoardState after)
-        : Before(std::move(before)), After(std::move(after))
+    Step(BoardHistory &history, const QString &name, BoardState before, BoardState after)
+        : History(history), Before(std::move(before)), After(std::move(after))
     {
         setText(name);
     }
 
     // A run's step, on the stack while the run goes on, so that Undo acts on
     // it then too: its end is the board as it is when it ends.
-    static BoardStep *Live(const QString &name, const BoardState &now)
+    static Step *Live(BoardHistory &history, const QString &name, const BoardState &now)
     {
-        auto *step = new BoardStep(name, now, now);
-        step->Open = true;
+        auto *step = new Step(history, name, now, now);
+        step->Ongoing = true;
         return step;
     }
 
     // Ends a live step at now; an unchanged one is made obsolete.
     void end(BoardState now)
     {
-        Open = false;
+        Ongoing = false;
         After = std::move(now);
         if (After.Cells == Before.Cells)
             After.Cells = Before.Cells;
         setObsolete(After == Before);
     }
 
-    bool isOpen() const { return Open; }
+    bool isOpen() const { return Ongoing; }
 
     void undo() override
     {
         if (isObsolete())
             return;
-        if (Open) {
+        if (Ongoing) {
             // Undo during the run: the run stops where it is, and its
             // stretch is taken back now, between two generations.
             end(CurrentBoardState());
-            RunStepUndone();
+            History.RunStepUndone();
             if (isObsolete())
                 return;
         }
@@ -99,75 +99,67 @@ public:
     const BoardState &after() const { return After; }
 
 private:
-    static void Show(const BoardState &state) noexcept
+    void Show(const BoardState &state) noexcept
     {
         try {
             ShowState(state);
         } catch (...) {
-            ShowFailure = std::current_exception();
+            History.ShowFailure = std::current_exception();
         }
     }
 
+    BoardHistory &History;
     BoardState Before;
     BoardState After;
     bool Pushed = false;
-    bool Open = false;
+    bool Ongoing = false;
 };
 
-enum class OpenStep { None, Operation, Press, Run };
+BoardState CurrentBoardState()
+{
+    QByteArray packed(PackedPlaneBytes, Qt::Uninitialized);
+    PackPlane(CurrentPlane, reinterpret_cast<std::uint8_t *>(packed.data()));
+    return {packed, SimulationState.GenerationCount, GenerationRule().ToString()};
+}
 
-// The names the Undo and Redo actions show for the kinds of step.
-const QString PressName = QStringLiteral("Drawing");
-const QString RunName = QStringLiteral("Run");
+BoardHistory::BoardHistory(QObject *owner)
+    : QObject(owner)
+    , Steps(new QUndoStack(this))
+{
+    Steps->setUndoLimit(HistoryLimit);
+}
 
-QPointer<QUndoStack> Steps;
-OpenStep Open = OpenStep::None;
-// The name of the open operation step.
-QString OpenName;
-// Between the beginning and the end of a recorded run loop, whatever step is
-// open: a change between its generations interrupts the run's step, which
-// goes on as a new one after it.
-bool RunGoing = false;
-// An Undo or Redo during the run stopped it: no stretch of it follows.
-bool RunStopped = false;
-// The run's open step, on the stack.
-BoardStep *RunStep = nullptr;
-// The board and count when the open step began.
-BoardState OpenedWith;
-// A press on the board whose last button is still held.
-bool PressHeld = false;
-
-void OpenNow(OpenStep kind)
+void BoardHistory::OpenNow(OpenStep kind)
 {
     OpenedWith = CurrentBoardState();
     Open = kind;
-    if (kind == OpenStep::Run && Steps) {
-        RunStep = BoardStep::Live(RunName, OpenedWith);
+    if (kind == OpenStep::Run) {
+        RunStep = Step::Live(*this, RunName, OpenedWith);
         Steps->push(RunStep);
     }
 }
 
-void Record(const QString &name, BoardState before, BoardState after)
+void BoardHistory::Record(const QString &name, BoardState before, BoardState after)
 {
-    if (!Steps || before == after)
+    if (before == after)
         return;
     // Consecutive steps meet at one board: hold it once.
     if (Steps->index() > 0) {
-        const auto *previous = static_cast<const BoardStep *>(Steps->command(Steps->index() - 1));
+        const auto *previous = static_cast<const Step *>(Steps->command(Steps->index() - 1));
         if (previous->after().Cells == before.Cells)
             before.Cells = previous->after().Cells;
     }
     if (after.Cells == before.Cells)
         after.Cells = before.Cells;
-    Steps->push(new BoardStep(name, std::move(before), std::move(after)));
+    Steps->push(new Step(*this, name, std::move(before), std::move(after)));
 }
 
-void CloseOpenStep()
+void BoardHistory::CloseOpenStep()
 {
     const OpenStep closed = std::exchange(Open, OpenStep::None);
     BoardState before = std::exchange(OpenedWith, {});
     if (closed == OpenStep::Run) {
-        BoardStep *step = std::exchange(RunStep, nullptr);
+        Step *step = std::exchange(RunStep, nullptr);
         if (!step || !step->isOpen())
             return;
         step->end(CurrentBoardState());
@@ -181,7 +173,7 @@ void CloseOpenStep()
 
 // A press or a run that goes on after another step goes on as a step of its
 // own; a press held takes what changes before a run's next generation.
-void ResumeInterrupted()
+void BoardHistory::ResumeInterrupted()
 {
     if (Open != OpenStep::None)
         return;
@@ -191,7 +183,7 @@ void ResumeInterrupted()
         OpenNow(OpenStep::Run);
 }
 
-void RunStepUndone()
+void BoardHistory::RunStepUndone()
 {
     Open = OpenStep::None;
     RunStep = nullptr;
@@ -200,19 +192,8 @@ void RunStepUndone()
     SimulationState.StopRequested = true;
 }
 
-// An action that the stack made, on keys, whose enabled state and text
-// follow the stack; its triggered is for UndoStep or RedoStep instead.
-QAction *StackKeyAction(QAction *action, void (QUndoStack::*act)(), const QList<QKeySequence> &keys)
+void BoardHistory::Act(void (QUndoStack::*act)())
 {
-    QObject::disconnect(action, &QAction::triggered, Steps, act);
-    action->setShortcuts(keys);
-    return action;
-}
-
-void Act(void (QUndoStack::*act)())
-{
-    if (!Steps)
-        return;
     // Undo or Redo during a run stops it.
     if (RunGoing) {
         RunStopped = true;
@@ -221,53 +202,27 @@ void Act(void (QUndoStack::*act)())
     if (Open == OpenStep::Press)
         CloseOpenStep();
     (Steps->*act)();
-    RethrowShowFailure();
+    if (ShowFailure)
+        std::rethrow_exception(std::exchange(ShowFailure, nullptr));
     ResumeInterrupted();
 }
 
-} // namespace
-
-BoardState CurrentBoardState()
+QAction *BoardHistory::CreateUndoAction(QObject *parent)
 {
-    QByteArray packed(PackedPlaneBytes, Qt::Uninitialized);
-    PackPlane(CurrentPlane, reinterpret_cast<std::uint8_t *>(packed.data()));
-    return {packed, SimulationState.GenerationCount, GenerationRule().ToString()};
-}
-
-void AttachHistory(QObject *owner)
-{
-    Steps = new QUndoStack(owner);
-    Steps->setUndoLimit(HistoryLimit);
-    Open = OpenStep::None;
-    OpenName.clear();
-    RunGoing = false;
-    RunStopped = false;
-    RunStep = nullptr;
-    OpenedWith = {};
-    PressHeld = false;
-}
-
-const QUndoStack *BoardHistory()
-{
-    return Steps;
-}
-
-QAction *CreateUndoAction(QObject *parent)
-{
-    return StackKeyAction(Steps->createUndoAction(parent), &QUndoStack::undo,
+    return StackKeyAction(Steps, Steps->createUndoAction(parent), &QUndoStack::undo,
                           QKeySequence::keyBindings(QKeySequence::Undo));
 }
 
-QAction *CreateRedoAction(QObject *parent)
+QAction *BoardHistory::CreateRedoAction(QObject *parent)
 {
     QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
     for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
         if (!keys.contains(key))
             keys << key;
-    return StackKeyAction(Steps->createRedoAction(parent), &QUndoStack::redo, keys);
+    return StackKeyAction(Steps, Steps->createRedoAction(parent), &QUndoStack::redo, keys);
 }
 
-void BeginPressStep()
+void BoardHistory::BeginPressStep()
 {
     // The last press's buttons are all up, its step not yet closed.
     if (Open == OpenStep::Press && !PressHeld)
@@ -281,12 +236,12 @@ void BeginPressStep()
         OpenNow(OpenStep::Press);
 }
 
-void ReleasePress()
+void BoardHistory::ReleasePress()
 {
     PressHeld = false;
 }
 
-void EndPressStep()
+void BoardHistory::EndPressStep()
 {
     if (!PressHeld && Open == OpenStep::Press) {
         CloseOpenStep();
@@ -294,17 +249,17 @@ void EndPressStep()
     }
 }
 
-void UndoStep()
+void BoardHistory::UndoStep()
 {
     Act(&QUndoStack::undo);
 }
 
-void RedoStep()
+void BoardHistory::RedoStep()
 {
     Act(&QUndoStack::redo);
 }
 
-bool HistoryDetail::BeginStep(const QString &name)
+bool BoardHistory::BeginStep(const QString &name)
 {
     if (Open == OpenStep::Operation)
         return false;
@@ -315,18 +270,18 @@ bool HistoryDetail::BeginStep(const QString &name)
     return true;
 }
 
-void HistoryDetail::EndStep()
+void BoardHistory::EndStep()
 {
     CloseOpenStep();
     ResumeInterrupted();
 }
 
-bool HistoryDetail::BeginGeneration()
+bool BoardHistory::BeginGeneration()
 {
     return !RunGoing && BeginStep(QStringLiteral("Step"));
 }
 
-bool HistoryDetail::BeginRun()
+bool BoardHistory::BeginRun()
 {
     if (RunGoing || Open == OpenStep::Operation)
         return false;
@@ -338,7 +293,7 @@ bool HistoryDetail::BeginRun()
     return true;
 }
 
-void HistoryDetail::EndRun()
+void BoardHistory::EndRun()
 {
     RunGoing = false;
     RunStopped = false;

@@ -227,7 +227,7 @@ private slots:
             // Either file of a random board takes more than this.
             const FileSizeLimit limit(1000);
             QVERIFY(limit.Active);
-            failure = IsPictureName(path) ? SavePictureTo(path) : SaveAnimationTo(path, 10);
+            failure = IsPictureName(path) ? Form1->pictures()->savePictureTo(path) : Form1->pictures()->saveAnimationTo(path, 10);
         }
         QCOMPARE(failure, QStringLiteral("File too large"));
         QCOMPARE(ReadFile(path), QByteArray("kept\n"));

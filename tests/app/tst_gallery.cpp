@@ -7,7 +7,7 @@
 // The user's folder lies in a scratch home: nothing is written to the real one.
 #include "support/BoardPicture.h"
 #include "support/FormDriver.h"
-#include "app/PatternGallery.h"
+#include "app/GalleryAccess.h"
 #include "app/PatternPlacing.h"
 #include "catalogue/PatternCatalogue.h"
 #include "gallery/GalleryWindow.h"
@@ -32,6 +32,12 @@
 #include <QtTest>
 
 namespace {
+
+// The window's gallery, or null before it was first opened.
+GalleryWindow *PatternGallery()
+{
+    return Form1->gallery()->window();
+}
 
 QAbstractItemModel *Shown()
 {
@@ -84,7 +90,7 @@ PlaneCopy BoardOfText(std::string_view text)
 
 int Steps()
 {
-    return BoardHistory()->count();
+    return Form1->history().Stack()->count();
 }
 
 // Answers every dialog that shows while it lives, as a user would: a name
@@ -390,18 +396,17 @@ void GalleryTest::escapeClosesAndChangesNothing()
 void GalleryTest::shiftReturnAsksToPlace()
 {
     const PlaneCopy before = CopyOf(CurrentPlane);
-    QStringList placed;
-    SetGalleryPlacing([&](const QByteArray &path) { placed << QFile::decodeName(path); });
     OpenGallery();
+    QSignalSpy placed(PatternGallery(), &GalleryWindow::PlaceRequested);
     QSignalSpy loads(PatternGallery(), &GalleryWindow::LoadRequested);
     QTest::keyClicks(PatternGallery()->FindBox(), QStringLiteral("lightweight"));
     QTest::keyClick(PatternGallery()->FindBox(), Qt::Key_Return, Qt::ShiftModifier);
-    SetGalleryPlacing({});
     QCOMPARE(placed.size(), 1);
-    QVERIFY(placed.first().endsWith(QStringLiteral("/spaceships/lwss.rle")));
+    QVERIFY(QFile::decodeName(placed.first().first().toByteArray()).endsWith(QStringLiteral("/spaceships/lwss.rle")));
     QVERIFY(!PatternGallery()->isVisible());
     QCOMPARE(loads.count(), 0);
     QVERIFY(CopyOf(CurrentPlane) == before);
+    Form1->placing()->cancel();
 }
 
 // The window's own placing: the chosen pattern is held over the board, and

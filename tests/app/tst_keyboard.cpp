@@ -400,15 +400,15 @@ private slots:
             PressKey(Qt::Key_Z, Qt::ControlModifier);
         const QString textBefore = box->text();
         QCOMPARE(textBefore, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
-        QCOMPARE(BoardHistory()->index(), redone == u"board" ? 0 : 1);
+        QCOMPARE(Form1->history().Stack()->index(), redone == u"board" ? 0 : 1);
 
         PressKey(key, modifiers);
         if (redone == u"typing") {
             QCOMPARE(box->text(), typed);
-            QCOMPARE(BoardHistory()->index(), 1);
+            QCOMPARE(Form1->history().Stack()->index(), 1);
         } else {
             QCOMPARE(box->text(), textBefore);
-            QCOMPARE(BoardHistory()->index(), 1);
+            QCOMPARE(Form1->history().Stack()->index(), 1);
             QVERIFY(CopyOf(CurrentPlane) == alive);
         }
         QCOMPARE(QApplication::focusWidget(), control);
@@ -435,10 +435,10 @@ private slots:
         QVERIFY(released);
         QVERIFY(!QApplication::activeModalWidget());
         ActivateForm1();
-        QCOMPARE(BoardHistory()->count(), 1);
+        QCOMPARE(Form1->history().Stack()->count(), 1);
 
         QTest::mouseClick(Form1->PaintBox1, Qt::LeftButton, {}, CellCentre(20, 20));
-        QCOMPARE(BoardHistory()->count(), 2);
+        QCOMPARE(Form1->history().Stack()->count(), 2);
         PressKey(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(LiveCells(), QStringLiteral("(10,10)"));
         PressKey(Qt::Key_Z, Qt::ControlModifier);

@@ -153,7 +153,7 @@ QByteArray Unpacked(const QByteArray &bytes)
 QStringList DropRefusals(const QString &path)
 {
     Dialogs boxes;
-    LoadPatternFile(path);
+    Form1->transfer()->loadFile(path);
     return boxes.Texts;
 }
 
@@ -411,7 +411,7 @@ private slots:
             }
             Choose(dialog, folder.filePath(QStringLiteral("board")));
         });
-        SavePatternFile();
+        Form1->files()->save();
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{saved});
         const QByteArray content = ReadFile(folder.filePath(saved));
         QVERIFY(content.startsWith(saved.endsWith(u".cells") ? "!Name: board\n" : "x = 100, y = 100"));

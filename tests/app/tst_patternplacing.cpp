@@ -130,7 +130,7 @@ private slots:
         const PlacingPattern glider = PatternOf(GliderRle);
         const PlaneCopy before = CopyOf(CurrentPlane);
         SimulationState.GenerationCount = 7;
-        const int steps = BoardHistory()->count();
+        const int steps = Form1->history().Stack()->count();
         Pointer pointer;
         pointer.moveTo(30, 40);
         QGuiApplication::clipboard()->setText(GliderRle);
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(PreviewOnScreen().empty());
         VerifyPlainScreen(placed);
         QCOMPARE(SimulationState.GenerationCount, 7);
-        QCOMPARE(BoardHistory()->count(), steps + 1);
+        QCOMPARE(Form1->history().Stack()->count(), steps + 1);
 
         // The next press toggles, as ever.
         pointer.click(50, 50);
@@ -219,7 +219,7 @@ private slots:
     void escapeLetsGoInsteadOfStopping()
     {
         const PlaneCopy before = CopyOf(CurrentPlane);
-        const int steps = BoardHistory()->count();
+        const int steps = Form1->history().Stack()->count();
         QGuiApplication::clipboard()->setText(GliderRle);
         PressPlaceKey();
         QVERIFY(Form1->placing()->isPlacing());
@@ -227,7 +227,7 @@ private slots:
         QVERIFY(!Form1->placing()->isPlacing());
         QVERIFY(PreviewOnScreen().empty());
         QVERIFY(CopyOf(CurrentPlane) == before);
-        QCOMPARE(BoardHistory()->count(), steps);
+        QCOMPARE(Form1->history().Stack()->count(), steps);
         VerifyPlainScreen(before);
 
         // During a run: the first Escape lets the pattern go and the run goes
@@ -292,7 +292,7 @@ private slots:
 
         const PlaneCopy before = CopyOf(CurrentPlane);
         const QImage shown = BoardOnScreen();
-        const int steps = BoardHistory()->count();
+        const int steps = Form1->history().Stack()->count();
         {
             MessageBoxes boxes;
             if (clipboard.isEmpty())
@@ -307,7 +307,7 @@ private slots:
         QVERIFY(!Form1->placing()->isPlacing());
         QVERIFY(CopyOf(CurrentPlane) == before);
         QCOMPARE(BoardOnScreen(), shown);
-        QCOMPARE(BoardHistory()->count(), steps);
+        QCOMPARE(Form1->history().Stack()->count(), steps);
         // Active again once the box has closed, as a window system makes it.
         ActivateForm1();
 

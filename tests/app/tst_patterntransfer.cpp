@@ -519,14 +519,14 @@ private slots:
         PrepareBoard();
         ActivateForm1();
         const WindowState before = WindowState::Now();
-        const int steps = BoardHistory()->count();
+        const int steps = Form1->history().Stack()->count();
         MessageBoxes warnings;
-        LoadPatternFile(path);
+        Form1->transfer()->loadFile(path);
         QCOMPARE(warnings.Texts, QStringList{message.arg(QDir::toNativeSeparators(path))});
         QCOMPARE(warnings.Titles, QStringList{QStringLiteral("Brevanor")});
         QCOMPARE(warnings.Icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
         VerifyUnchanged(before);
-        QCOMPARE(BoardHistory()->count(), steps);
+        QCOMPARE(Form1->history().Stack()->count(), steps);
     }
 
     // Which drags the window takes: texts and URLs on the drawing area, as a

@@ -12,7 +12,7 @@
 #include "support/MessageBoxes.h"
 #include "app/HelpBox.h"
 #include "app/PatternFiles.h"
-#include "app/PatternGallery.h"
+#include "app/GalleryAccess.h"
 #include "app/PatternPlacing.h"
 #include "app/PatternTransfer.h"
 #include "app/RuleChoice.h"
@@ -69,7 +69,7 @@ void VerifyHolds(const Held &held, const QString &when)
 int StepsHeld()
 {
     QCoreApplication::processEvents();
-    return BoardHistory()->count();
+    return Form1->history().Stack()->count();
 }
 
 // Ctrl+R from the main window, with act run on the dialog once it shows and
@@ -130,7 +130,7 @@ void Paste(const QByteArray &text)
 
 void LayBoard(const QString &picture, QPoint origin)
 {
-    RecordStep([&] {
+    Form1->history().RecordStep([&] {
         LayPicture(picture, origin);
         SimulationState.GenerationCount = 0;
         PaintWholeBoard();
@@ -310,7 +310,7 @@ private slots:
         // The road of Open, of a file dropped and of the gallery.
         const Held before = Held::Now();
         MessageBoxes warnings;
-        LoadPatternFile(QStringLiteral(BREVANOR_PATTERNS_FOLDER "/other-rules/seeds-c1-ship.rle"));
+        Form1->transfer()->loadFile(QStringLiteral(BREVANOR_PATTERNS_FOLDER "/other-rules/seeds-c1-ship.rle"));
         QCOMPARE(warnings.Texts, QStringList());
         QVERIFY(GenerationRule() == Parsed("B2/S"));
         QCOMPARE(LiveCells(), LiveCellsOf(SeedsShip, Centred4x3));
@@ -326,12 +326,12 @@ private slots:
         const Held before = Held::Now();
         ActivateForm1();
         PressKey(Qt::Key_G);
-        QVERIFY(PatternGallery());
-        QTRY_COMPARE(QApplication::focusWidget(), PatternGallery()->FindBox());
-        QTest::keyClicks(PatternGallery()->FindBox(), QStringLiteral("Seeds c/1"));
-        QVERIFY(PatternGallery()->CurrentPath().endsWith("/other-rules/seeds-c1-ship.rle"));
-        QTest::keyClick(PatternGallery()->FindBox(), Qt::Key_Return);
-        QVERIFY(!PatternGallery()->isVisible());
+        QVERIFY(Form1->gallery()->window());
+        QTRY_COMPARE(QApplication::focusWidget(), Form1->gallery()->window()->FindBox());
+        QTest::keyClicks(Form1->gallery()->window()->FindBox(), QStringLiteral("Seeds c/1"));
+        QVERIFY(Form1->gallery()->window()->CurrentPath().endsWith("/other-rules/seeds-c1-ship.rle"));
+        QTest::keyClick(Form1->gallery()->window()->FindBox(), Qt::Key_Return);
+        QVERIFY(!Form1->gallery()->window()->isVisible());
         QVERIFY(GenerationRule() == Parsed("B2/S"));
         QCOMPARE(LiveCells(), LiveCellsOf(SeedsShip, Centred4x3));
         ActivateForm1();
@@ -391,7 +391,7 @@ private slots:
             const QString path = folder.filePath(QString::fromLatin1(name));
             QCOMPARE(SaveBoardTo(path), QString());
             ChooseRule(QStringLiteral("B3/S23"));
-            LoadPatternFile(path);
+            Form1->transfer()->loadFile(path);
             QVERIFY2(CopyOf(CurrentPlane) == run.Board, name);
             QVERIFY2(GenerationRule() == run.InForce, name);
         }

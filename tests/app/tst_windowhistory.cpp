@@ -67,7 +67,7 @@ void PressRedo()
 int StepsHeld()
 {
     QCoreApplication::processEvents();
-    return BoardHistory()->count();
+    return Form1->history().Stack()->count();
 }
 
 void PressCell(int x, int y, Qt::MouseButton button = Qt::LeftButton)
@@ -395,7 +395,7 @@ private slots:
         const Recorded expected = outcome == u"before the run" ? beforeRun : outcome == u"the start" ? start : atKeys;
         VerifyShows(expected, outcome);
         // The history holds the first Step and the run, and no more.
-        QCOMPARE(BoardHistory()->count(), 2);
+        QCOMPARE(Form1->history().Stack()->count(), 2);
         PressRedo();
         PressRedo();
         VerifyShows(atKeys, QStringLiteral("the run redone"));
@@ -508,8 +508,8 @@ private slots:
 
         QCOMPARE(Recorded::Now(), dead);
         QCOMPARE(Form1->EditIterations->text(), counter);
-        QCOMPARE(BoardHistory()->index(), 2);
-        QCOMPARE(BoardHistory()->count(), 2);
+        QCOMPARE(Form1->history().Stack()->index(), 2);
+        QCOMPARE(Form1->history().Stack()->count(), 2);
         QCOMPARE(QApplication::focusWidget(), box);
     }
 };

@@ -44,10 +44,12 @@ struct Recorded {
 class Pointer
 {
 public:
+    explicit Pointer(BoardHistory *history = nullptr) : History(history) {}
+
     void press(int x, int y, Qt::MouseButton button = Qt::LeftButton)
     {
         Buttons |= button;
-        BeginPressStep();
+        History->BeginPressStep();
         ToggleCellAt(x * CellSize + 2, y * CellSize + 2);
         Drag.Begin(button, x * CellSize + 2, y * CellSize + 2);
     }
@@ -59,8 +61,8 @@ public:
         Buttons &= ~MouseButtons(button);
         Drag.End(button, x * CellSize + 2, y * CellSize + 2);
         if (Buttons == 0) {
-            ReleasePress();
-            EndPressStep();
+            History->ReleasePress();
+            History->EndPressStep();
         }
     }
 
@@ -71,6 +73,7 @@ public:
     }
 
 private:
+    BoardHistory *History;
     MouseButtons Buttons = 0;
     BoardDrag Drag;
 };
@@ -83,9 +86,10 @@ class HistoryTest : public QObject
 
 private:
     RecordingSurface Surface;
-    Pointer Mouse;
     // Owns the history and the timers a test schedules.
     std::unique_ptr<QObject> Owner;
+    BoardHistory *History = nullptr;
+    Pointer Mouse;
 
     // The board, the count and the surface show recorded, as an undo or a
     // redo shows it: the whole board in white and black, the count with it,
@@ -108,7 +112,7 @@ private:
         const std::int32_t until = SimulationState.GenerationCount + generations;
         When(Owner.get(), [until] { return SimulationState.GenerationCount >= until; },
              [] { SimulationState.StopRequested = true; });
-        QVERIFY(RunUntilStoppedWithin(10000, [] { RecordRun(Run); }));
+        QVERIFY(RunUntilStoppedWithin(10000, [this] { History->RecordRun(Run); }));
     }
 
     // Does one thing a user does, given as words, as the window's handler
@@ -122,22 +126,22 @@ private:
         if (what == u"press" || what == u"right-press") {
             Mouse.click(words[1].toInt(), words[2].toInt(), what == u"press" ? Qt::LeftButton : Qt::RightButton);
         } else if (what == u"Random") {
-            RecordStep([] { FillBoard(FillRandom); });
+            History->RecordStep([] { FillBoard(FillRandom); });
         } else if (what == u"Dead") {
-            RecordStep([] { FillBoard(FillDead); });
+            History->RecordStep([] { FillBoard(FillDead); });
         } else if (what == u"Alive") {
-            RecordStep([] { FillBoard(FillAlive); });
+            History->RecordStep([] { FillBoard(FillAlive); });
         } else if (what == u"Convert") {
             const QString text = words.mid(1).join(u' ');
-            RecordStep([&] { ConvertTextToPattern(text); });
+            History->RecordStep([&] { ConvertTextToPattern(text); });
         } else if (what == u"Load") {
             const QByteArray pattern = words[1] == u"glider"       ? GliderRle
                                        : words[1] == u"blinker"    ? BlinkerRle
                                        : words[1] == u"replicator" ? ReplicatorRle
                                                                    : words[1].toUtf8();
-            RecordStep([&] { LoadPattern(pattern.toStdString()); });
+            History->RecordStep([&] { LoadPattern(pattern.toStdString()); });
         } else if (what == u"Step") {
-            RecordGeneration(Step);
+            History->RecordGeneration(Step);
         } else if (what == u"Run") {
             runFor(words[1].toInt());
         } else if (what == u"Stop") {
@@ -146,7 +150,7 @@ private:
             std::string error;
             const std::optional<Rule> rule = Rule::Parse(words[1].toStdString(), error);
             QVERIFY2(rule, error.c_str());
-            RecordStep([&] { SetGenerationRule(*rule); });
+            History->RecordStep([&] { SetGenerationRule(*rule); });
         } else if (what == u"slider") {
             SimulationState.StepDelayMs = words[1].toInt();
         } else {
@@ -165,7 +169,8 @@ private slots:
         SetGenerationRule(Rule::Conway());
         Surface.clear();
         Owner = std::make_unique<QObject>();
-        AttachHistory(Owner.get());
+        History = new BoardHistory(Owner.get());
+        Mouse = Pointer(History);
         SeedRandom(17);
         FillBoard(FillRandom);
     }
@@ -224,26 +229,26 @@ private slots:
                 record.push_back(Recorded::Now());
         }
         QCOMPARE(int(record.size()) - 1, steps);
-        QCOMPARE(BoardHistory()->count(), steps);
+        QCOMPARE(History->Stack()->count(), steps);
 
         for (int i = steps - 1; i >= 0; --i) {
-            UndoStep();
+            History->UndoStep();
             verifyShows(record[i], QStringLiteral("undo to %1").arg(i));
         }
         Surface.clearFlushes();
-        UndoStep();
+        History->UndoStep();
         verifyShows(record.front(), QStringLiteral("an undo with nothing left"));
         QCOMPARE(Surface.Flushes.size(), 0);
         for (int i = 1; i <= steps; ++i) {
-            RedoStep();
+            History->RedoStep();
             verifyShows(record[i], QStringLiteral("redo to %1").arg(i));
         }
         Surface.clearFlushes();
-        RedoStep();
+        History->RedoStep();
         verifyShows(record.back(), QStringLiteral("a redo with nothing left"));
         QCOMPARE(Surface.Flushes.size(), 0);
         // And back once more, as a user goes to and fro.
-        UndoStep();
+        History->UndoStep();
         verifyShows(record[steps - 1], QStringLiteral("undo after the redos"));
     }
 
@@ -261,10 +266,10 @@ private slots:
             QCOMPARE(Surface.Flushes[0].Count, count);
         };
         Surface.clearFlushes();
-        UndoStep();
+        History->UndoStep();
         checkOneFlush(1);
         Surface.clearFlushes();
-        RedoStep();
+        History->RedoStep();
         checkOneFlush(2);
     }
 
@@ -279,10 +284,10 @@ private slots:
         perform(QStringLiteral("press 12 10"));
         perform(QStringLiteral("Step"));
         perform(QStringLiteral("Step"));
-        QCOMPARE(BoardHistory()->count(), 6);
-        UndoStep();
-        UndoStep();
-        UndoStep();
+        QCOMPARE(History->Stack()->count(), 6);
+        History->UndoStep();
+        History->UndoStep();
+        History->UndoStep();
         verifyShows(twoCells, QStringLiteral("three undos"));
 
         perform(QStringLiteral("press 10 11"));
@@ -290,15 +295,15 @@ private slots:
         expected[10 * PlaneSize + 11] = 1;
         const Recorded threeCells{expected, 0};
         verifyShows(threeCells, QStringLiteral("the new press"));
-        QCOMPARE(BoardHistory()->count(), 4);
-        QCOMPARE(BoardHistory()->index(), 4);
-        RedoStep();
+        QCOMPARE(History->Stack()->count(), 4);
+        QCOMPARE(History->Stack()->index(), 4);
+        History->RedoStep();
         verifyShows(threeCells, QStringLiteral("no redo after a new step"));
 
         perform(QStringLiteral("Step"));
         verifyShows({ReferenceGenerations(expected, 1), 1}, QStringLiteral("a Step from the new board"));
-        UndoStep();
-        UndoStep();
+        History->UndoStep();
+        History->UndoStep();
         verifyShows(twoCells, QStringLiteral("undo of the Step and of the new press"));
     }
 
@@ -312,15 +317,15 @@ private slots:
             Mouse.click(i % PlaneSize, i / PlaneSize);
             record.push_back(Recorded::Now());
         }
-        QCOMPARE(BoardHistory()->count(), HistoryLimit);
+        QCOMPARE(History->Stack()->count(), HistoryLimit);
         for (int i = 0; i < HistoryLimit; ++i)
-            UndoStep();
+            History->UndoStep();
         // The Dead and the first presses are gone.
         verifyShows(record[extra - 1], QStringLiteral("after %1 undos").arg(HistoryLimit));
-        UndoStep();
+        History->UndoStep();
         verifyShows(record[extra - 1], QStringLiteral("one undo more"));
         for (int i = 0; i < HistoryLimit; ++i)
-            RedoStep();
+            History->RedoStep();
         verifyShows(record.back(), QStringLiteral("after as many redos"));
     }
 
@@ -335,9 +340,9 @@ private slots:
         Mouse.press(1, 1);
         Mouse.press(2, 2, Qt::RightButton);
         Mouse.release(2, 2, Qt::RightButton);
-        QCOMPARE(BoardHistory()->count(), 1); // the left button is still down
+        QCOMPARE(History->Stack()->count(), 1); // the left button is still down
         Mouse.release(2, 2);
-        QCOMPARE(BoardHistory()->count(), 2);
+        QCOMPARE(History->Stack()->count(), 2);
         const Recorded twoCells = Recorded::Now();
         QCOMPARE(LiveCells(), QStringLiteral("(1,1) (2,2)"));
 
@@ -350,22 +355,22 @@ private slots:
         Mouse.press(40, 40, Qt::RightButton);
         Mouse.release(40, 40, Qt::RightButton);
         Mouse.release(40, 40);
-        QCOMPARE(BoardHistory()->count(), 5);
-        UndoStep();
+        QCOMPARE(History->Stack()->count(), 5);
+        History->UndoStep();
         verifyShows(stepped, QStringLiteral("undo of the press after the Step"));
-        UndoStep();
+        History->UndoStep();
         verifyShows(threeCells, QStringLiteral("undo of the Step"));
-        UndoStep();
+        History->UndoStep();
         verifyShows(twoCells, QStringLiteral("undo of the press held across the Step"));
-        UndoStep();
+        History->UndoStep();
         verifyShows(dead, QStringLiteral("undo of the two-button press"));
 
         // Undo while the button is held takes back the press so far.
         Mouse.press(60, 60);
-        UndoStep();
+        History->UndoStep();
         verifyShows(dead, QStringLiteral("undo during a press"));
         Mouse.release(60, 60);
-        RedoStep();
+        History->RedoStep();
         PlaneCopy board = dead.Board;
         board[60 * PlaneSize + 60] = 1;
         verifyShows({board, 0}, QStringLiteral("redo of the press"));
@@ -383,10 +388,10 @@ private slots:
         QCOMPARE(LiveCells(), QStringLiteral("(10,10) (11,10) (12,10) (13,10) (14,10) (15,10) (16,10) (17,10) "
                                              "(18,10) (19,10) (20,10)"));
         const Recorded line = Recorded::Now();
-        QCOMPARE(BoardHistory()->count(), 2);
-        UndoStep();
+        QCOMPARE(History->Stack()->count(), 2);
+        History->UndoStep();
         verifyShows(dead, QStringLiteral("undo of the drag"));
-        RedoStep();
+        History->RedoStep();
         verifyShows(line, QStringLiteral("redo of the drag"));
     }
 
@@ -415,21 +420,21 @@ private slots:
             When(Owner.get(), [&] { return SimulationState.GenerationCount >= afterChange.Count + 3; },
                  [] { SimulationState.StopRequested = true; });
         });
-        QVERIFY(RunUntilStoppedWithin(10000, [] { RecordRun(Run); }));
+        QVERIFY(RunUntilStoppedWithin(10000, [this] { History->RecordRun(Run); }));
         const Recorded end = Recorded::Now();
         QVERIFY(beforeChange != afterChange);
 
-        QCOMPARE(BoardHistory()->count(), 4);
-        UndoStep();
+        QCOMPARE(History->Stack()->count(), 4);
+        History->UndoStep();
         verifyShows(afterChange, QStringLiteral("the run after the change undone"));
-        UndoStep();
+        History->UndoStep();
         verifyShows(beforeChange, QStringLiteral("the change undone"));
-        UndoStep();
+        History->UndoStep();
         verifyShows(beforeRun, QStringLiteral("the run before the change undone"));
-        RedoStep();
-        RedoStep();
+        History->RedoStep();
+        History->RedoStep();
         verifyShows(afterChange, QStringLiteral("the change redone"));
-        RedoStep();
+        History->RedoStep();
         verifyShows(end, QStringLiteral("the run after the change redone"));
     }
 
@@ -445,18 +450,18 @@ private slots:
             perform(QStringLiteral("Dead"));
             SimulationState.StopRequested = true;
         });
-        QVERIFY(RunUntilStoppedWithin(10000, [] { RecordRun(Run); }));
+        QVERIFY(RunUntilStoppedWithin(10000, [this] { History->RecordRun(Run); }));
         const Recorded dead = Recorded::Now();
-        QCOMPARE(BoardHistory()->count(), 3);
-        QCOMPARE(BoardHistory()->undoText(), QStringLiteral("Change"));
-        UndoStep();
+        QCOMPARE(History->Stack()->count(), 3);
+        QCOMPARE(History->Stack()->undoText(), QStringLiteral("Change"));
+        History->UndoStep();
         verifyShows(beforeChange, QStringLiteral("the change undone"));
-        UndoStep();
+        History->UndoStep();
         verifyShows(beforeRun, QStringLiteral("the run undone"));
-        RedoStep();
-        RedoStep();
+        History->RedoStep();
+        History->RedoStep();
         verifyShows(dead, QStringLiteral("both redone"));
-        RedoStep();
+        History->RedoStep();
         verifyShows(dead, QStringLiteral("nothing more to redo"));
     }
 
@@ -470,14 +475,14 @@ private slots:
         When(Owner.get(), [&] { return SimulationState.GenerationCount >= beforeRun.Count + 3; }, [&] {
             beforePress = Recorded::Now();
             Mouse.press(5, 5);
-            UndoStep();
+            History->UndoStep();
         });
-        QVERIFY(RunUntilStoppedWithin(10000, [] { RecordRun(Run); }));
+        QVERIFY(RunUntilStoppedWithin(10000, [this] { History->RecordRun(Run); }));
         verifyShows(beforePress, QStringLiteral("the press undone"));
         Mouse.release(5, 5);
-        UndoStep();
+        History->UndoStep();
         verifyShows(beforeRun, QStringLiteral("the run undone"));
-        QCOMPARE(BoardHistory()->count(), 3);
+        QCOMPARE(History->Stack()->count(), 3);
     }
 
     // Undo during a run stops it, then undoes it: the board that Run
@@ -505,7 +510,7 @@ private slots:
         const Recorded beforeRun = Recorded::Now();
         // A step to redo, which the run drops.
         perform(QStringLiteral("Step"));
-        UndoStep();
+        History->UndoStep();
         QCOMPARE(Recorded::Now(), beforeRun);
 
         Recorded atKeys{};
@@ -516,21 +521,21 @@ private slots:
             atKeys = Recorded::Now();
             running = IsRunning();
             for (const QString &key : keys.split(u' '))
-                key == u"undo" ? UndoStep() : RedoStep();
+                key == u"undo" ? History->UndoStep() : History->RedoStep();
         });
-        QVERIFY(RunUntilStoppedWithin(10000, [] { RecordRun(Run); }));
+        QVERIFY(RunUntilStoppedWithin(10000, [this] { History->RecordRun(Run); }));
         QVERIFY(running);
 
         const Recorded expected = outcome == u"before the run" ? beforeRun : outcome == u"the start" ? start : atKeys;
         verifyShows(expected, outcome);
         // The history holds the first Step and the run, and no more.
-        QCOMPARE(BoardHistory()->count(), 2);
-        RedoStep();
-        RedoStep();
+        QCOMPARE(History->Stack()->count(), 2);
+        History->RedoStep();
+        History->RedoStep();
         verifyShows(atKeys, QStringLiteral("the run redone"));
-        UndoStep();
+        History->UndoStep();
         verifyShows(beforeRun, QStringLiteral("the run undone"));
-        UndoStep();
+        History->UndoStep();
         verifyShows(start, QStringLiteral("the first Step undone"));
     }
 };

@@ -134,7 +134,7 @@ private slots:
     {
         OpenWindow();
         RunSearch(25, "load");
-        const int stepsBefore = BoardHistory()->count();
+        const int stepsBefore = Form1->history().Stack()->count();
         const PlaneCopy before = CopyOf(CurrentPlane);
         QTableWidget *longest = Window()->longestTable();
         longest->selectRow(3);
@@ -152,7 +152,7 @@ private slots:
             return CellOf(cells, x, y) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
         });
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-        QCOMPARE(BoardHistory()->count(), stepsBefore + 1);
+        QCOMPARE(Form1->history().Stack()->count(), stepsBefore + 1);
         ActivateForm1();
         PressKey(Qt::Key_Z);
         QCOMPARE(CopyOf(CurrentPlane), before);
@@ -183,7 +183,7 @@ private slots:
         OpenWindow();
         QCOMPARE(Window()->ruleLabel()->text(), QStringLiteral("B3/S23"));
         ActivateForm1();
-        RecordStep([&] {
+        Form1->history().RecordStep([&] {
             SetGenerationRule(*highLife);
             PaintWholeBoard();
         });

@@ -1,61 +1,55 @@
-#include "app/PatternGallery.h"
+#include "app/GalleryAccess.h"
 
-#include "app/ExceptionReport.h"
-#include "app/PatternTransfer.h"
 #include "app/AtomicSave.h"
-#include "app/Unit1.h"
+#include "app/ExceptionReport.h"
+#include "app/PatternPlacing.h"
+#include "app/PatternTransfer.h"
 #include "catalogue/PatternCatalogue.h"
 #include "gallery/GalleryWindow.h"
 #include "gallery/PatternFolders.h"
 #include "seeding/PatternLoading.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPointer>
 
-namespace {
-
-QPointer<GalleryWindow> Gallery;
-std::function<void(const QByteArray &)> Place;
-
-void OnSaveRequested()
+GalleryAccess::GalleryAccess(QWidget *window, PatternTransfer &transfer, PatternPlacing &placing)
+    : QObject(window)
+    , Window(window)
+    , Transfer(transfer)
+    , Placing(placing)
 {
-    const QString path = SaveBoardToGallery(Gallery);
-    if (!path.isEmpty() && Gallery)
-        Gallery->Reload(QFile::encodeName(path));
 }
 
-} // namespace
-
-void ShowPatternGallery()
+void GalleryAccess::show()
 {
     if (!Gallery) {
-        Gallery = new GalleryWindow(Form1);
-        QObject::connect(Gallery, &GalleryWindow::LoadRequested, Gallery,
-                         [](const QByteArray &path) { ReportExceptions([&] { LoadPatternFile(path); }); });
-        QObject::connect(Gallery, &GalleryWindow::SaveRequested, Gallery,
-                         [] { ReportExceptions([] { OnSaveRequested(); }); });
-        QObject::connect(Gallery, &GalleryWindow::PlaceRequested, Gallery, [](const QByteArray &path) {
-            if (Place)
-                ReportExceptions([&] { Place(path); });
-        });
+        Gallery = new GalleryWindow(Window);
+        connect(Gallery, &GalleryWindow::LoadRequested, this,
+                [this](const QByteArray &path) { ReportExceptions([&] { Transfer.loadFile(path); }); });
+        connect(Gallery, &GalleryWindow::SaveRequested, this, [this] { ReportExceptions([this] { saveBoard(); }); });
+        connect(Gallery, &GalleryWindow::PlaceRequested, this,
+                [this](const QByteArray &path) { ReportExceptions([&] { place(path); }); });
     }
     Gallery->show();
     Gallery->raise();
     Gallery->activateWindow();
 }
 
-GalleryWindow *PatternGallery()
+void GalleryAccess::place(const QByteArray &path)
 {
-    return Gallery;
+    if (const std::optional<QByteArray> text = Transfer.fileText(path)) {
+        Window->activateWindow();
+        Placing.begin(text->toStdString());
+    }
 }
 
-void SetGalleryPlacing(std::function<void(const QByteArray &path)> place)
+void GalleryAccess::saveBoard()
 {
-    Place = std::move(place);
+    const QString path = SaveBoardToGallery(Gallery);
+    if (!path.isEmpty())
+        Gallery->Reload(QFile::encodeName(path));
 }
 
 QString GalleryPathFor(const QString &name)
