@@ -4,6 +4,7 @@
 #include "engine/Board.h"
 #include "history/History.h"
 #include "widgets/BoardWidget.h"
+#include "widgets/PlacingPreview.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -48,6 +49,7 @@ private:
 PatternPlacing::PatternPlacing(BoardWidget *board, QLineEdit *textBox, QWidget *parent)
     : QObject(parent)
     , Board(board)
+    , Preview(new PlacingPreview(board))
     , Parent(parent)
 {
     connect(board, &BoardWidget::PressDiverted, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
@@ -59,7 +61,7 @@ PatternPlacing::PatternPlacing(BoardWidget *board, QLineEdit *textBox, QWidget *
 
 void PatternPlacing::showHeld()
 {
-    Board->showPreview(PlacedCells(*Held, AtX, AtY));
+    Preview->showCells(PlacedCells(*Held, AtX, AtY));
 }
 
 void PatternPlacing::placeHeldAt(int x, int y)
@@ -137,5 +139,5 @@ void PatternPlacing::cancel()
     Held.reset();
     Board->divertPresses(false);
     Board->setMouseTracking(false);
-    Board->hidePreview();
+    Preview->clear();
 }

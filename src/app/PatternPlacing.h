@@ -27,6 +27,7 @@
 #include <string>
 
 class BoardWidget;
+class PlacingPreview;
 class QLineEdit;
 
 // What the keys do to the pattern held (the window's actions: R, Shift+R,
@@ -69,6 +70,8 @@ private:
     void follow(int x, int y);
 
     BoardWidget *Board;
+    // Over the board, which owns it.
+    PlacingPreview *Preview;
     QWidget *Parent;
     std::optional<PlacingPattern> Held;
     // The cell that the held pattern's middle stands on.
