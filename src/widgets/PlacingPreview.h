@@ -28,8 +28,6 @@ public:
     // Takes the preview off the screen now.
     void clear();
 
-    const std::vector<std::pair<int, int>> &cells() const { return Cells; }
-
     // The preview's colour, drawn over the cells it covers.
     static constexpr QRgb Colour = 0x960090ff; // 0xAARRGGBB
 
