@@ -4,6 +4,7 @@
 #include "engine/Board.h"
 #include "history/History.h"
 #include "widgets/BoardWidget.h"
+#include "widgets/PlacingPreview.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -49,6 +50,7 @@ PatternPlacing::PatternPlacing(BoardWidget *board, QLineEdit *textBox, BoardHist
     : QObject(parent)
     , Board(board)
     , History(history)
+    , Preview(new PlacingPreview(board))
     , Parent(parent)
 {
     connect(board, &BoardWidget::PressDiverted, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
@@ -60,7 +62,7 @@ PatternPlacing::PatternPlacing(BoardWidget *board, QLineEdit *textBox, BoardHist
 
 void PatternPlacing::showHeld()
 {
-    Board->showPreview(PlacedCells(*Held, AtX, AtY));
+    Preview->showCells(PlacedCells(*Held, AtX, AtY));
 }
 
 void PatternPlacing::placeHeldAt(int x, int y)
@@ -138,5 +140,5 @@ void PatternPlacing::cancel()
     Held.reset();
     Board->divertPresses(false);
     Board->setMouseTracking(false);
-    Board->hidePreview();
+    Preview->clear();
 }

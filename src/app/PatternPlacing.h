@@ -28,6 +28,7 @@
 
 class BoardHistory;
 class BoardWidget;
+class PlacingPreview;
 class QLineEdit;
 
 // What the keys do to the pattern held (the window's actions: R, Shift+R,
@@ -71,6 +72,8 @@ private:
 
     BoardWidget *Board;
     BoardHistory &History;
+    // Over the board, which owns it.
+    PlacingPreview *Preview;
     QWidget *Parent;
     std::optional<PlacingPattern> Held;
     // The cell that the held pattern's middle stands on.

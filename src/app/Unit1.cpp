@@ -25,6 +25,7 @@
 #include "app/WindowMenu.h"
 #include "platform/WindowPlacement.h"
 #include "platform/WindowSize.h"
+#include "widgets/WindowSurface.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -53,8 +54,7 @@ TForm1::TForm1(QWidget *parent)
     connect(PaintBox1, &BoardWidget::AllButtonsUp, this, &TForm1::PaintBox1AllButtonsUp);
     move(249, 128);
     KeepOnScreen(this);
-    AttachBoardSurface(PaintBox1);
-    PaintBox1->showCountsIn(EditIterations);
+    AttachBoardSurface(new WindowSurface(PaintBox1, EditIterations));
     SetCaptionIntoFrame(GroupBoxReset);
     SetCaptionIntoFrame(GroupBoxControl);
     ShowDescriptionsAsToolTips(this, {PaintBox1});

@@ -1,15 +1,10 @@
 #include "widgets/BoardWidget.h"
 
 #include "view/BoardView.h"
-#if BREVANOR_X11_FAST_PATH
-#include "widgets/X11CellFills.h"
-#endif
-#include "widgets/CounterBox.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegion>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QWindow>
@@ -24,7 +19,6 @@ BoardWidget::BoardWidget(QWidget *parent)
     // The image covers every pixel, so nothing behind it needs painting.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(BoardPixels, BoardPixels);
-    PendingCells.reserve(Pending.size());
     CellsNotInImage.reserve(NotInImage.size());
 }
 
@@ -63,20 +57,6 @@ bool BoardWidget::matchDeviceGrid()
     return true;
 }
 
-void BoardWidget::fillCell(int x, int y, CellColour colour)
-{
-    const int cell = x * 100 + y;
-    CellColours[cell] = colour;
-    if (!NotInImage[cell]) {
-        NotInImage[cell] = true;
-        CellsNotInImage.push_back(cell);
-    }
-    if (!WholeBoard && !Pending[cell]) {
-        Pending[cell] = true;
-        PendingCells.push_back(cell);
-    }
-}
-
 void BoardWidget::writeCellsIntoImage() const
 {
     if (CellsNotInImage.empty())
@@ -98,134 +78,6 @@ void BoardWidget::writeCellsIntoImage() const
     CellsNotInImage.clear();
 }
 
-#if BREVANOR_X11_FAST_PATH
-X11CellFills *BoardWidget::directFills()
-{
-    // Inside a paint event the backing store is being painted: the cells
-    // go there. A preview, or a child drawn over the area (an outline), is
-    // drawn over the cells only by a paint.
-    if (Painting || VisibleDevice.isNull() || !Preview.empty())
-        return nullptr;
-    for (const QObject *child : children())
-        if (child->isWidgetType() && static_cast<const QWidget *>(child)->isVisible())
-            return nullptr;
-    QWidget *top = window();
-    if (top != Window || !top->windowHandle() || !top->windowHandle()->isExposed())
-        return nullptr;
-    // A native window made anew (new window flags) has another id.
-    if (Fills && Fills->window() != top->windowHandle()->winId()) {
-        Fills.reset();
-        FillsTried = false;
-    }
-    if (!FillsTried) {
-        FillsTried = true;
-        Fills = X11CellFills::Create(top);
-    }
-    return Fills.get();
-}
-
-void BoardWidget::sendDirectFills(X11CellFills &fills)
-{
-    fills.setClip(VisibleDevice);
-    for (const int cell : PendingCells) {
-        const int x = cell / 100;
-        const int y = cell % 100;
-        Pending[cell] = false;
-        const int left = Across.Edge[x];
-        const int top = Down.Edge[y];
-        fills.add(QRect(Across.First + left, Down.First + top, Across.Edge[x + 1] - left, Down.Edge[y + 1] - top),
-                  CellColours[cell]);
-    }
-    PendingCells.clear();
-    fills.send();
-}
-#endif
-
-void BoardWidget::showCount(std::int32_t count)
-{
-    if (!Counter)
-        return;
-    Counter->setCount(count);
-    CountShown = true;
-}
-
-void BoardWidget::flush()
-{
-    const bool count = std::exchange(CountShown, false);
-#if BREVANOR_X11_FAST_PATH
-    if (X11CellFills *fills = WholeBoard ? nullptr : directFills()) {
-        // The cells as rectangles into the window, then the count, both
-        // sent to the server in this order.
-        if (PendingCells.empty() && !count)
-            return;
-        sendDirectFills(*fills);
-        if (count && !Counter->drawInto(*fills))
-            Counter->repaintThroughQt();
-        fills->flush();
-        return;
-    }
-#endif
-    // The tiles that hold the cells filled since the last flush: every
-    // tile for a whole board, whose cells are not queued.
-    TileRows tiles{};
-    if (WholeBoard)
-        tiles.fill((std::uint64_t(1) << TilesPerSide) - 1);
-    WholeBoard = false;
-    for (const int cell : PendingCells) {
-        Pending[cell] = false;
-        tiles[cell % 100 / TileCells] |= std::uint64_t(1) << (cell / 100 / TileCells);
-    }
-    PendingCells.clear();
-    // A count drawn straight into the window is not in Qt's copy of it,
-    // which Qt may show again after this: the box goes with the board.
-    flushThroughQt(tiles, count || (Counter && Counter->drawnOutsideQt()));
-}
-
-void BoardWidget::flushThroughQt(const TileRows &tiles, bool withCounter)
-{
-    // The dirty tiles as a region in Qt's banded form: runs of tiles across,
-    // and rows of tiles with the same runs merged into one band.
-    // At most every other tile of a row starts a run.
-    std::array<QRect, TilesPerSide * ((TilesPerSide + 1) / 2)> runs;
-    int count = 0;
-    for (int row = 0; row < TilesPerSide;) {
-        const std::uint64_t mask = tiles[row];
-        int bandEnd = row + 1;
-        while (bandEnd < TilesPerSide && tiles[bandEnd] == mask)
-            ++bandEnd;
-        for (int column = 0; column < TilesPerSide;) {
-            if ((mask >> column & 1u) == 0) {
-                ++column;
-                continue;
-            }
-            int runEnd = column + 1;
-            while (runEnd < TilesPerSide && (mask >> runEnd & 1u) != 0)
-                ++runEnd;
-            runs[count++] = QRect(column * TilePixels, row * TilePixels, (runEnd - column) * TilePixels,
-                                  (bandEnd - row) * TilePixels);
-            column = runEnd;
-        }
-        row = bandEnd;
-    }
-    if (count == 0) {
-        if (withCounter)
-            Counter->repaintThroughQt();
-        return;
-    }
-    QRegion dirty;
-    dirty.setRects(runs.data(), count);
-    // The counter's update waits for the board's repaint, which paints
-    // every update waiting in the window, in the same flush. (A repaint of
-    // the window itself would leave out the opaque controls.)
-    if (withCounter)
-        Counter->updateThroughQt();
-    // A repaint from inside a paint event would recurse: let it follow.
-    if (Painting)
-        update(dirty);
-    else
-        repaint(dirty);
-}
-
 bool BoardWidget::event(QEvent *event)
 {
     // Presses that Qt hands to the window or a control around the area
@@ -235,10 +87,6 @@ bool BoardWidget::event(QEvent *event)
             Window->removeEventFilter(this);
         Window = window();
         Window->installEventFilter(this);
-#if BREVANOR_X11_FAST_PATH
-        Fills.reset();
-        FillsTried = false;
-#endif
         followScreenOf(Window);
     }
     // While a box blocked the window, its input went to the box: the
@@ -276,11 +124,7 @@ void BoardWidget::paintEvent(QPaintEvent *event)
                        qRound((Down.Origin + visible.top() + visible.height()) * Ratio) - 1));
     writeCellsIntoImage();
     QPainter painter(this);
-    // Image pixel (0, 0) goes on the whole device pixel of cell 0, whatever
-    // the painter's device: the window, or the picture of a grab.
-    const QTransform toDevice = painter.deviceTransform();
-    const QPointF first(qRound(toDevice.dx()), qRound(toDevice.dy()));
-    const QPointF imageAt = (first - QPointF(toDevice.dx(), toDevice.dy())) / Ratio;
+    const QPointF imageAt = imageOrigin(painter);
     // Copies the device pixels under each rectangle of the paint event, with
     // one more on each side that the clip cuts off: source and target meet
     // 1:1, so no pixel is blended or left out at a fractional edge.
@@ -295,35 +139,22 @@ void BoardWidget::paintEvent(QPaintEvent *event)
         painter.drawImage(QRectF(imageAt + QPointF(device.topLeft()) / Ratio, QSizeF(device.size()) / Ratio), Image,
                           QRectF(device));
     }
-    // The preview over the same device pixels as the cells it covers; a
-    // generation's flush paints a few tiles, not the whole preview.
-    const QRectF painted = event->rect().adjusted(-1, -1, 1, 1);
-    for (const auto &[x, y] : Preview) {
-        const QRectF device(Across.Edge[x], Down.Edge[y], Across.Edge[x + 1] - Across.Edge[x],
-                            Down.Edge[y + 1] - Down.Edge[y]);
-        const QRectF cell(imageAt + device.topLeft() / Ratio, device.size() / Ratio);
-        if (cell.intersects(painted))
-            painter.fillRect(cell, QColor::fromRgba(PreviewColour));
-    }
 }
 
-void BoardWidget::showPreview(std::vector<std::pair<int, int>> cells)
+QPointF BoardWidget::imageOrigin(const QPainter &painter) const
 {
-    if (cells == Preview)
-        return;
-    Preview = std::move(cells);
-    update();
+    // Image pixel (0, 0) goes on the whole device pixel of cell 0, whatever
+    // the painter's device: the window, or the picture of a grab.
+    const QTransform toDevice = painter.deviceTransform();
+    const QPointF first(qRound(toDevice.dx()), qRound(toDevice.dy()));
+    return (first - QPointF(toDevice.dx(), toDevice.dy())) / Ratio;
 }
 
-void BoardWidget::hidePreview()
+QRectF BoardWidget::cellArea(const QPainter &painter, int x, int y) const
 {
-    if (Preview.empty())
-        return;
-    Preview.clear();
-    if (Painting)
-        update();
-    else
-        repaint();
+    const QRectF device(Across.Edge[x], Down.Edge[y], Across.Edge[x + 1] - Across.Edge[x],
+                        Down.Edge[y + 1] - Down.Edge[y]);
+    return QRectF(imageOrigin(painter) + device.topLeft() / Ratio, device.size() / Ratio);
 }
 
 int BoardWidget::pixelUnder(qreal inWindow, const DeviceAxis &axis) const

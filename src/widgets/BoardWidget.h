@@ -1,11 +1,10 @@
 // The drawing area: a 500 x 500 widget showing an off-screen image of the
 // board, and reporting mouse presses in its own pixel coordinates.
 //
-// It is the surface that board painting draws on (view/BoardSurface.h): the
-// image is painted by the board view and pushed to the screen synchronously,
-// so a painted cell is visible before the painter's caller goes on, and the
-// count goes to the counter box in the same flush. The widget draws nothing
-// of its own.
+// It holds the colour of each cell as last set and draws them; the window's
+// surface (widgets/WindowSurface.h) sets them and decides when and how they
+// go on screen. The widget draws nothing of its own: what shows over the
+// cells (a placing preview, an outline) are children of it.
 //
 // On a scaled screen the image holds device pixels, drawn 1:1 onto whole
 // device pixels of the window, so cells stay sharp single-colour rectangles.
@@ -38,11 +37,6 @@
 // edge presses included, so that the keys act on the board rather than on
 // the control focused before, and Tab passes the area by. Nothing on the
 // area shows the focus.
-//
-// A pattern held for placing shows as a preview: its cells drawn translucent
-// over the board, on screen only, never into the image nor the board. While
-// one shows, every flush goes through Qt, which draws the preview over the
-// cells it flushes.
 #pragma once
 
 #include "view/BoardSurface.h"
@@ -52,16 +46,12 @@
 #include <QRect>
 #include <QWidget>
 #include <array>
-#include <cstdint>
-#include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
-class CounterBox;
-class X11CellFills;
+class QPainter;
 
-class BoardWidget : public QWidget, public BoardSurface
+class BoardWidget : public QWidget
 {
     Q_OBJECT
 
@@ -69,30 +59,18 @@ public:
     explicit BoardWidget(QWidget *parent = nullptr);
     ~BoardWidget() override;
 
-    // Makes box the counter box that shown counts go to.
-    void showCountsIn(CounterBox *box) { Counter = box; }
-
-    // Fills the device pixels of cell (x, y), 0 <= x, y < 100, in the image;
-    // shown at the next flush(). The pixels are written when the image is
-    // next read: on an X server a running board goes to the screen without
-    // them.
-    void fillCell(int x, int y, CellColour colour) override;
-
-    // The cells filled until the next flush() are the whole board: they go
-    // on screen through Qt's backing store, which they bring up to date.
-    void fillingWholeBoard() override { WholeBoard = true; }
-
-    // The counter box shows count, repainted with the next flush().
-    void showCount(std::int32_t count) override;
-
-    // Puts every cell filled since the last flush on screen now, handling no
-    // other event, and the counter box repainted in the same flush if a
-    // count was shown. On an X server the changed cells of a flush that is
-    // not a whole board's are filled straight into the window, as
-    // rectangles; elsewhere only the tiles of 2 x 2 cells that hold them are
-    // painted. A repaint through Qt also paints every update waiting
-    // elsewhere in the window.
-    void flush() override;
+    // Sets cell (x, y), 0 <= x, y < 100, to colour in the image; drawn at
+    // the next paint. The pixels are written when the image is next read: a
+    // running board drawn straight into the window goes without them.
+    void setCell(int x, int y, CellColour colour)
+    {
+        const int cell = x * 100 + y;
+        CellColours[cell] = colour;
+        if (!NotInImage[cell]) {
+            NotInImage[cell] = true;
+            CellsNotInImage.push_back(cell);
+        }
+    }
 
     const QImage &image() const
     {
@@ -100,15 +78,27 @@ public:
         return Image;
     }
 
-    // The colour cell (x, y), 0 <= x, y < 100, was last filled in: what the
-    // window shows there, but for a preview.
+    // The colour cell (x, y), 0 <= x, y < 100, was last set to: what the
+    // window shows there, but for what the area's children draw over it.
     CellColour shownColour(int x, int y) const { return CellColours[x * 100 + y]; }
 
-    // Shows cells (x, y), each 0 <= x, y < 100, as the preview, in place of
-    // any shown before; shown at the next paint.
-    void showPreview(std::vector<std::pair<int, int>> cells);
-    // Takes the preview off the screen now.
-    void hidePreview();
+    // Where cell (x, y), 0 <= x, y < 100, is drawn on the device pixels of
+    // painter, which paints the area or a child lying at its origin: the
+    // rectangle, in painter's logical coordinates, that covers just those.
+    QRectF cellArea(const QPainter &painter, int x, int y) const;
+    // The device pixels of the window that cell (x, y) is drawn on.
+    QRect cellInWindow(int x, int y) const
+    {
+        return QRect(Across.First + Across.Edge[x], Down.First + Down.Edge[y], Across.Edge[x + 1] - Across.Edge[x],
+                     Down.Edge[y + 1] - Down.Edge[y]);
+    }
+    // What the window shows of the area, not covered nor scrolled away, in
+    // its device pixels, as of the area's last paint; empty before one.
+    QRect visibleInWindow() const { return VisibleDevice; }
+    // The window the area was last shown in.
+    QWidget *shownIn() const { return Window; }
+    // Whether the area's own paint is under way: a repaint now would recurse.
+    bool isPainting() const { return Painting; }
 
     // The cell under point, in the area's logical pixels, or nothing off
     // the area.
@@ -118,9 +108,6 @@ public:
     // the area is reported as PressDiverted instead of MouseDown, and no
     // move nor release follows it.
     void divertPresses(bool divert) { Diverting = divert; }
-
-    // The preview's colour, drawn over the cells it covers.
-    static constexpr QRgb PreviewColour = 0x960090ff; // 0xAARRGGBB
 
 signals:
     // A press of any button, the second press of a double click included.
@@ -194,32 +181,13 @@ private:
     // A move or a release, after a press that the area reported.
     void reportPointer(QPointF inWindow, const QMouseEvent *event);
 
-#if BREVANOR_X11_FAST_PATH
-    // The window's fills if cells can go straight into it now: on an X
-    // server, with the window exposed.
-    X11CellFills *directFills();
-    // The cells filled since the last flush, as rectangles into the window.
-    void sendDirectFills(X11CellFills &fills);
-#endif
     // Follows the window to a screen of another density.
     void followScreenOf(QWidget *top);
 
-    // The board is flushed in tiles of TileCells x TileCells cells: cells
-    // changed far apart cost a few small tiles, not the rectangle spanning
-    // them, which the window system would copy whole. Smaller tiles send
-    // fewer pixels, but every run of them is one more rectangle to paint and
-    // send; on a running soup 2 x 2 cells did best of 1, 2, 4, 5 and 10.
-    static constexpr int TileCells = 2;
-    static constexpr int TilesPerSide = 100 / TileCells;
-    static constexpr int TilePixels = TileCells * 5;
-    static_assert(TilesPerSide <= 64, "a row of tiles is one 64-bit mask");
-    // Per row of tiles, one bit per column of tiles.
-    using TileRows = std::array<std::uint64_t, TilesPerSide>;
+    // Where image pixel (0, 0) goes for painter, in its logical coordinates.
+    QPointF imageOrigin(const QPainter &painter) const;
 
-    // Puts tiles on screen through Qt, and with them the counter box.
-    void flushThroughQt(const TileRows &tiles, bool withCounter);
-
-    // The cells filled since the image was last written, once each, with
+    // The cells set since the image was last written, once each, with
     // their last colour.
     void writeCellsIntoImage() const;
 
@@ -236,21 +204,8 @@ private:
     Qt::MouseButtons Held;
     bool Painting = false;
 
-    // The cells filled since the last flush, once each: for direct fills,
-    // and the tiles they lie in for a flush through Qt.
-    std::array<bool, 100 * 100> Pending{};
-    std::vector<int> PendingCells;
-    bool WholeBoard = false;
     // The area's part of the window that is not covered or scrolled away,
     // in the window's device pixels, as of the last paint.
     QRect VisibleDevice;
-#if BREVANOR_X11_FAST_PATH
-    std::unique_ptr<X11CellFills> Fills;
-    bool FillsTried = false;
-#endif
-    CounterBox *Counter = nullptr;
-    bool CountShown = false;
-
-    std::vector<std::pair<int, int>> Preview;
     bool Diverting = false;
 };

@@ -12,8 +12,10 @@
 #include "support/QtWarnings.h"
 #include "app/Unit1.h"
 #include "widgets/BoardWidget.h"
+#include "widgets/PlacingPreview.h"
 
 #include <QBackingStore>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
@@ -142,11 +144,23 @@ void PressAtDevice(QPointF position)
                         QEvent::MouseButtonRelease, Qt::NoModifier, time + 10);
 }
 
+// colour with the placing preview drawn over it, as Qt blends it.
+QRgb UnderPreview(QRgb colour)
+{
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.fill(colour);
+    QPainter(&pixel).fillRect(0, 0, 1, 1, QColor::fromRgba(PlacingPreview::Colour));
+    return pixel.pixel(0, 0) | 0xff000000;
+}
+
+using CellList = std::vector<std::pair<int, int>>;
+
 enum class Line { Row, Column };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Line)
+Q_DECLARE_METATYPE(CellList)
 
 class HiDpiTest : public QObject
 {
@@ -257,6 +271,46 @@ private slots:
     {
         QFETCH(std::function<CellColours()>, paint);
         checkBoard(paint());
+    }
+
+    void previewCoversJustItsCells_data()
+    {
+        QTest::addColumn<CellList>("cells");
+        QTest::addColumn<bool>("generation"); // one runs under the preview
+
+        const CellList glider{{31, 40}, {32, 41}, {30, 42}, {31, 42}, {32, 42}};
+        const CellList edges{{0, 0}, {1, 0}, {99, 0}, {0, 99}, {99, 99}, {50, 0}, {0, 50}, {99, 50}, {50, 99}};
+        QTest::newRow("a glider over a checkerboard") << glider << false;
+        QTest::newRow("cells on the board's four edges") << edges << false;
+        QTest::newRow("a generation's tiles flushed under it") << glider << true;
+    }
+
+    // The preview of a pattern held for placing: each of its cells blended
+    // over the cell beneath, on just that cell's device pixels; let go, the
+    // board is plain on screen before the caller goes on.
+    void previewCoversJustItsCells()
+    {
+        QFETCH(CellList, cells);
+        QFETCH(bool, generation);
+        auto *preview = Form1->PaintBox1->findChild<PlacingPreview *>();
+        QVERIFY(preview);
+        CellColours plain = PaintEach([](int x, int y) { return (x + y) % 2 ? clWhite : clBlack; }, true);
+        if (generation) {
+            FillBoard(FillRandom);
+            plain = ColoursOfPlane();
+        }
+        preview->showCells(cells);
+        QCoreApplication::processEvents();
+        if (generation) {
+            RunOneGeneration();
+            plain = ColoursOfPlane();
+        }
+        CellColours covered = plain;
+        for (const auto &[x, y] : cells)
+            covered[x * PlaneSize + y] = UnderPreview(plain[x * PlaneSize + y]);
+        checkBoard(covered);
+        preview->clear();
+        checkBoard(plain);
     }
 
     void pressHitsTheCellPaintedUnderIt()

@@ -13,6 +13,7 @@
 #include "app/Unit1.h"
 
 #include <QExposeEvent>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -668,6 +669,44 @@ private slots:
         };
         QCOMPARE(BoardMismatch(BoardOnScreen(), expected), QString());
         QCOMPARE(BoardMismatch(BoardImage(), expected), QString());
+    }
+
+    void countGoesWithTheBoard_data()
+    {
+        QTest::addColumn<bool>("still"); // the generation changes no cell
+        QTest::addColumn<bool>("wholeBoard");
+        QTest::addColumn<int>("count"); // another in each row, to show
+        QTest::newRow("a generation that changes cells") << false << false << 42;
+        QTest::newRow("a generation that changes none") << true << false << 53;
+        QTest::newRow("a whole board with its count") << false << true << 64;
+    }
+
+    // The counter box is on screen with the cells of the same flush, before
+    // any event is let through.
+    void countGoesWithTheBoard()
+    {
+        QFETCH(bool, still);
+        QFETCH(bool, wholeBoard);
+        QFETCH(int, count);
+        if (!still) {
+            SeedRandom(7);
+            FillBoard(FillRandom);
+        }
+        QCoreApplication::processEvents();
+        SimulationState.StepDelayMs = 0;
+        SimulationState.GenerationCount = wholeBoard ? count : count - 1;
+        if (wholeBoard) {
+            const PaintBatch batch;
+            PaintWholeBoard();
+            ShowCountInCounterBox();
+        } else {
+            RunOneGeneration();
+        }
+        QLineEdit *box = Window->EditIterations;
+        QCOMPARE(box->text(), QString::number(count));
+        const QImage window = Window->screen()->grabWindow(Window->winId()).toImage();
+        const QImage shown = window.copy(QRect(box->mapTo(Window, QPoint(0, 0)), box->size()));
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), box->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     // Last: it hides the window, which the tests above need shown.

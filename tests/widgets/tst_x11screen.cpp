@@ -9,6 +9,8 @@
 #include "control/Generations.h"
 #include "support/QtWarnings.h"
 #include "app/Unit1.h"
+#include "editing/Editing.h"
+#include "widgets/PlacingPreview.h"
 
 #include <QBackingStore>
 #include <QScreen>
@@ -95,6 +97,32 @@ private slots:
             GenerationTo(count);
             QCOMPARE(Form1->EditIterations->text(), QString::number(count));
             QCOMPARE(OnServer(Form1->EditIterations), Rgb(Form1->EditIterations->grab()));
+            QCOMPARE(OnServer(Form1->PaintBox1), Rgb(Form1->PaintBox1->grab()));
+        }
+    }
+
+    // While a preview shows, a generation's cells go through Qt, which draws
+    // the preview over them; once it is let go, straight to the server again.
+    void previewOverTheCellsOnTheServer()
+    {
+        auto *preview = Form1->PaintBox1->findChild<PlacingPreview *>();
+        QVERIFY(preview);
+        FillBoard(FillRandom);
+        // Wide enough that every generation changes cells under it.
+        std::vector<std::pair<int, int>> block;
+        for (int x = 30; x < 70; ++x)
+            for (int y = 30; y < 70; ++y)
+                block.emplace_back(x, y);
+        preview->showCells(block);
+        QCoreApplication::processEvents();
+        for (int generation = 0; generation < 5; ++generation) {
+            RunOneGeneration();
+            QCOMPARE(OnServer(Form1->PaintBox1), Rgb(Form1->PaintBox1->grab()));
+        }
+        preview->clear();
+        QCOMPARE(OnServer(Form1->PaintBox1), Rgb(Form1->PaintBox1->grab()));
+        for (int generation = 0; generation < 5; ++generation) {
+            RunOneGeneration();
             QCOMPARE(OnServer(Form1->PaintBox1), Rgb(Form1->PaintBox1->grab()));
         }
     }
