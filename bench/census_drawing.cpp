@@ -175,7 +175,8 @@ int main(int argc, char **argv)
     Plane drawn;
     std::memcpy(drawn, CurrentPlane, sizeof drawn);
     const Census expected = TakeCensus(drawn);
-    while (table->census().Objects.size() != expected.Objects.size() && sinceRelease.elapsed() < 10000)
+    while ((table->counting() || table->census().Objects.size() != expected.Objects.size())
+           && sinceRelease.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     const double shownMs = sinceRelease.nsecsElapsed() / 1e6;
 
