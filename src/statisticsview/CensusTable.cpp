@@ -132,11 +132,11 @@ void CensusTable::followBoard(bool running, const RuleTable &rule)
         showCounting();
         return;
     }
+    if (Followed && Followed->Rule == rule && std::memcmp(Followed->Board, CurrentPlane, sizeof Followed->Board) == 0)
+        return;
     Request now;
     std::memcpy(now.Board, CurrentPlane, sizeof now.Board);
     now.Rule = rule;
-    if (Followed && *Followed == now)
-        return;
     Followed = now;
     // The newest board supersedes any that waits; the one being counted
     // may be this one again.
