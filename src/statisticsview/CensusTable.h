@@ -4,8 +4,8 @@
 //
 // It follows the board when the board is not running and differs from the
 // board last followed (after Stop, a settle stop, an edit, a load), never
-// during a run, which it would slow: while a run goes on the table is greyed
-// and outlines nothing.
+// during a run, whose boards pass faster than their censuses come: while a
+// run goes on the table is greyed and outlines nothing.
 //
 // The census is taken beside the user-interface thread, which a boiling
 // board would hold for tens of milliseconds: the board and the rule are
@@ -16,7 +16,8 @@
 // dropped. Until the census of the board on show has come, the table keeps
 // the previous one, outlines nothing, and after a moment says that it is
 // counting. Destroying the table while a census is taken leaves the worker
-// to finish on its own copies; its result goes nowhere.
+// to finish on its own copies; its result goes nowhere, and the application
+// waits for the pool's workers when it ends.
 //
 // Pointing at a row, or else the selected rows, asks for an outline of
 // those objects on the board (outlineChanged). Ctrl+C copies every row as
