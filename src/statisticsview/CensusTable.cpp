@@ -4,9 +4,14 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPromise>
+#include <QRunnable>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -21,11 +26,53 @@ QTableWidgetItem *Item(const QString &text, bool number)
     return item;
 }
 
+// Long enough that a settled board's census, well under a frame, never
+// shows the note; short enough that a wait on a boiling one is explained.
+constexpr int CountingNoteDelayMs = 250;
+
+// One census on copies of its own, for a worker of the thread pool.
+class CensusJob : public QRunnable
+{
+public:
+    CensusJob(CensusTable::CensusTaker taker, const Plane &board, const RuleTable &rule)
+        : Taker(std::move(taker))
+        , Rule(rule)
+    {
+        std::memcpy(Board, board, sizeof Board);
+    }
+
+    QFuture<Census> future() { return Promise.future(); }
+
+    void run() override
+    {
+        Promise.start();
+        // Out of memory: no result, which the table drops like a stale one.
+        try {
+            Promise.addResult(Taker(Board, Rule));
+        } catch (const std::exception &) {
+        }
+        Promise.finish();
+    }
+
+private:
+    QPromise<Census> Promise;
+    CensusTable::CensusTaker Taker;
+    Plane Board;
+    RuleTable Rule;
+};
+
 } // namespace
+
+bool CensusTable::Request::operator==(const Request &other) const
+{
+    return Rule == other.Rule && std::memcmp(Board, other.Board, sizeof Board) == 0;
+}
 
 CensusTable::CensusTable(QWidget *parent)
     : QTableWidget(0, Columns, parent)
+    , CountingNote(new QLabel(QStringLiteral("Counting\u2026"), viewport()))
 {
+    setCensusTaker(nullptr);
     setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("apgcode"), QStringLiteral("Count"),
                                QStringLiteral("Cells")});
     verticalHeader()->hide();
@@ -47,23 +94,121 @@ CensusTable::CensusTable(QWidget *parent)
         if (Pointed < 0)
             outlineSelection();
     });
+    connect(&Worker, &QFutureWatcherBase::finished, this, &CensusTable::censusTaken);
+
+    // A quiet note in the corner, over the rows of the previous census.
+    CountingNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+    CountingNote->setAutoFillBackground(true);
+    QPalette quiet = CountingNote->palette();
+    quiet.setColor(QPalette::Window, palette().color(QPalette::Base));
+    quiet.setColor(QPalette::WindowText, palette().color(QPalette::PlaceholderText));
+    CountingNote->setPalette(quiet);
+    CountingNote->setContentsMargins(4, 1, 4, 1);
+    CountingNote->hide();
+    CountingDelay.setSingleShot(true);
+    CountingDelay.setInterval(CountingNoteDelayMs);
+    connect(&CountingDelay, &QTimer::timeout, this, [this] {
+        if (!counting())
+            return;
+        placeCountingNote();
+        CountingNote->show();
+    });
+}
+
+void CensusTable::setCensusTaker(CensusTaker taker)
+{
+    Taker = taker ? std::move(taker) : [](const Plane &board, const RuleTable &rule) { return TakeCensus(board, rule); };
 }
 
 void CensusTable::followBoard(bool running, const RuleTable &rule)
 {
     setEnabled(!running);
     if (running) {
+        Followed.reset();
+        Waiting.reset();
+        CopyWhenShown = false;
         Pointed = -1;
         outlineRows({});
+        showCounting();
         return;
     }
-    if (Taken && rule == CensusedRule && std::memcmp(Censused, CurrentPlane, sizeof Censused) == 0)
+    if (Followed && Followed->Rule == rule && std::memcmp(Followed->Board, CurrentPlane, sizeof Followed->Board) == 0)
         return;
-    std::memcpy(Censused, CurrentPlane, sizeof Censused);
-    CensusedRule = rule;
-    Taken = true;
-    Shown = TakeCensus(Censused, rule);
-    showCensus();
+    Request now;
+    std::memcpy(now.Board, CurrentPlane, sizeof now.Board);
+    now.Rule = rule;
+    Followed = now;
+    // The newest board supersedes any that waits; the one being counted
+    // may be this one again.
+    Waiting.reset();
+    if (!shownIsFollowed() && !(Taking && *Taking == now)) {
+        if (Taking)
+            Waiting = now;
+        else
+            start(now);
+    }
+    showCounting();
+    if (Pointed >= 0)
+        outlineRows({Pointed});
+    else
+        outlineSelection();
+}
+
+bool CensusTable::counting() const
+{
+    return Followed && !shownIsFollowed();
+}
+
+bool CensusTable::shownIsFollowed() const
+{
+    return ShownFor && Followed && *ShownFor == *Followed;
+}
+
+void CensusTable::start(const Request &request)
+{
+    Taking = request;
+    auto *job = new CensusJob(Taker, request.Board, request.Rule);
+    Worker.setFuture(job->future());
+    QThreadPool::globalInstance()->start(job);
+}
+
+void CensusTable::censusTaken()
+{
+    const std::optional<Request> taken = std::exchange(Taking, std::nullopt);
+    QFuture<Census> future = Worker.future();
+    const bool counted = future.resultCount() > 0;
+    if (Waiting)
+        start(*std::exchange(Waiting, std::nullopt));
+    // Shown only for the board followed, and only while it is the one on
+    // show: an edit since then has a refresh of its own coming.
+    if (counted && taken && Followed && *taken == *Followed
+        && std::memcmp(taken->Board, CurrentPlane, sizeof taken->Board) == 0) {
+        Shown = future.takeResult();
+        ShownFor = taken;
+        showCensus();
+        if (std::exchange(CopyWhenShown, false))
+            QApplication::clipboard()->setText(copiedText());
+        emit censusShown();
+    }
+    showCounting();
+}
+
+void CensusTable::showCounting()
+{
+    if (!counting()) {
+        CountingDelay.stop();
+        CountingNote->hide();
+    } else if (!CountingNote->isVisible() && !CountingDelay.isActive()) {
+        CountingDelay.start();
+    }
+}
+
+void CensusTable::placeCountingNote()
+{
+    constexpr int Margin = 4;
+    CountingNote->adjustSize();
+    CountingNote->move(viewport()->width() - CountingNote->width() - Margin,
+                       viewport()->height() - CountingNote->height() - Margin);
 }
 
 void CensusTable::showCensus()
@@ -113,7 +258,10 @@ bool CensusTable::event(QEvent *event)
 void CensusTable::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Copy)) {
-        QApplication::clipboard()->setText(copiedText());
+        if (counting())
+            CopyWhenShown = true;
+        else
+            QApplication::clipboard()->setText(copiedText());
         event->accept();
         return;
     }
@@ -134,6 +282,12 @@ void CensusTable::hideEvent(QHideEvent *event)
     outlineRows({});
 }
 
+void CensusTable::resizeEvent(QResizeEvent *event)
+{
+    QTableWidget::resizeEvent(event);
+    placeCountingNote();
+}
+
 void CensusTable::outlineSelection()
 {
     std::vector<int> rows;
@@ -146,7 +300,8 @@ void CensusTable::outlineRows(const std::vector<int> &rows)
 {
     std::vector<std::pair<int, int>> cells;
     for (const int row : rows) {
-        if (row < 0 || row >= int(Shown.Entries.size()))
+        // Never the objects of a census that the board has left behind.
+        if (!shownIsFollowed() || !isVisible() || row < 0 || row >= int(Shown.Entries.size()))
             continue;
         for (const std::size_t object : Shown.Entries[std::size_t(row)].Objects)
             for (const Cell &cell : Shown.Objects[object].Cells)

@@ -1,9 +1,13 @@
 // The census table of the statistics window on the real main window: its
-// rows as Ctrl+C copies them, refreshed after an edit and after a run, and
-// the outline of a row's objects drawn over the board, never into it.
+// rows as Ctrl+C copies them, refreshed after an edit and after a run, the
+// outline of a row's objects drawn over the board, never into it, and the
+// census taken on a worker, held back here to see what the window does
+// meanwhile.
 #include "support/BoardPicture.h"
 #include "support/FormDriver.h"
 #include "control/Generations.h"
+#include "engine/PlaneRule.h"
+#include "engine/Rule.h"
 #include "statisticsview/CensusTable.h"
 #include "statisticsview/StatisticsWindow.h"
 #include "widgets/BoardOutline.h"
@@ -12,8 +16,15 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QThreadPool>
 #include <QtTest>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -63,6 +74,76 @@ const QString ObjectsText = QStringLiteral("Name\tapgcode\tCount\tCells\n"
                                            "blinker\txp2_7\t1\t3\n"
                                            "glider\txq4_153\t1\t5\n"
                                            "beehive\txs6_696\t1\t6\n");
+
+// The objects and a lone cell far from them, and with a second one.
+const QString OneMoreText = ObjectsText + QStringLiteral("unsettled\t\t1\t1\n");
+const QString TwoMoreText = QStringLiteral("Name\tapgcode\tCount\tCells\n"
+                                           "block\txs4_33\t2\t8\n"
+                                           "unsettled\t\t2\t2\n"
+                                           "blinker\txp2_7\t1\t3\n"
+                                           "glider\txq4_153\t1\t5\n"
+                                           "beehive\txs6_696\t1\t6\n");
+
+// Holds every census on its worker until opened, then lets them all pass.
+// Shared with the takers, so that a worker still held when the table has
+// gone finds it there.
+class CensusGate
+{
+public:
+    static std::shared_ptr<CensusGate> On(CensusTable *table)
+    {
+        auto gate = std::make_shared<CensusGate>();
+        table->setCensusTaker([gate](const Plane &board, const RuleTable &rule) {
+            std::unique_lock lock(gate->Lock);
+            ++gate->Held;
+            gate->Changed.wait(lock, [&] { return gate->Opened; });
+            lock.unlock();
+            return TakeCensus(board, rule);
+        });
+        return gate;
+    }
+
+    // Censuses that have reached the gate, held or let through.
+    int held()
+    {
+        std::lock_guard lock(Lock);
+        return Held;
+    }
+
+    void open()
+    {
+        std::lock_guard lock(Lock);
+        Opened = true;
+        Changed.notify_all();
+    }
+
+private:
+    std::mutex Lock;
+    std::condition_variable Changed;
+    int Held = 0;
+    bool Opened = false;
+};
+
+// A census as the table copies it.
+QString TextOf(const Census &census)
+{
+    QString text = QStringLiteral("Name\tapgcode\tCount\tCells\n");
+    for (const CensusEntry &entry : census.Entries)
+        text += QStringLiteral("%1\t%2\t%3\t%4\n")
+                    .arg(QString::fromStdString(entry.Name), QString::fromStdString(entry.Apgcode))
+                    .arg(entry.Count)
+                    .arg(entry.Cells);
+    return text;
+}
+
+// The texts of the censuses the table has shown, as it showed them.
+QStringList *ShownTexts(CensusTable *table)
+{
+    auto *texts = new QStringList;
+    QObject::connect(table, &CensusTable::censusShown, table, [table, texts] { *texts << table->copiedText(); });
+    QObject::connect(table, &QObject::destroyed, [texts] { delete texts; });
+    return texts;
+}
 
 int RowOf(CensusTable *table, const QString &code)
 {
@@ -192,8 +273,155 @@ private slots:
         QVERIFY(greyed);
         QVERIFY(!outlined);
         QTRY_VERIFY(table->isEnabled());
+        QTRY_VERIFY(!table->counting());
         QCOMPARE(table->census().Objects.size(), std::size_t(5));
         QTRY_VERIFY(Outline()->isVisible());
+    }
+
+    void neverShowsACensusTheBoardHasLeft_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("the board followed again while it was counted") << "board followed";
+        QTest::newRow("the board changed, its refresh still to come") << "board changed";
+        QTest::newRow("the rule changed while it was counted") << "rule changed";
+        QTest::newRow("a run started while it was counted") << "run started";
+    }
+
+    // A change while the census of an edit is taken: that census never
+    // shows, nor outlines its objects; the census of what followed does.
+    void neverShowsACensusTheBoardHasLeft()
+    {
+        QFETCH(QString, change);
+        LayAndOpen(Objects);
+        CensusTable *table = Window()->censusTable();
+        QTRY_COMPARE(table->copiedText(), ObjectsText);
+        table->selectRow(RowOf(table, QStringLiteral("xs4_33")));
+        QTRY_VERIFY(Outline()->isVisible());
+        const auto gate = CensusGate::On(table);
+        const QStringList *shown = ShownTexts(table);
+
+        QTest::mouseClick(Form1->PaintBox1, Qt::LeftButton, {}, CellCentre(60, 90));
+        QTRY_COMPARE(gate->held(), 1);
+        QVERIFY(table->counting());
+        QCOMPARE(table->copiedText(), ObjectsText);
+        QVERIFY(!Outline()->isVisible());
+
+        std::string error;
+        const Rule highLife = *Rule::Parse("B36/S23", error);
+        QString expected = TwoMoreText;
+        if (change.startsWith(QLatin1String("board")))
+            CurrentPlane[10][90] = 1;
+        if (change == QLatin1String("board followed"))
+            table->followBoard(false);
+        if (change == QLatin1String("rule changed")) {
+            table->followBoard(false, highLife.Table());
+            expected = TextOf(TakeCensus(CurrentPlane, highLife.Table()));
+            QVERIFY(expected != OneMoreText);
+        }
+        if (change == QLatin1String("run started")) {
+            table->followBoard(true);
+            expected = OneMoreText;
+        }
+        gate->open();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+        QCoreApplication::sendPostedEvents();
+        if (change == QLatin1String("board changed") || change == QLatin1String("run started")) {
+            QCOMPARE(*shown, QStringList());
+            QCOMPARE(table->counting(), change == QLatin1String("board changed"));
+            QVERIFY(!Outline()->isVisible());
+            // The board painted, as an edit paints it, or the run's end:
+            // the board is followed again.
+            if (change == QLatin1String("board changed"))
+                PaintWholeBoard();
+            else
+                table->followBoard(false);
+        }
+        QTRY_COMPARE(*shown, QStringList{expected});
+        QVERIFY(!table->counting());
+        // The block's row stays selected across censuses, and outlined.
+        if (change != QLatin1String("rule changed")) {
+            QVERIFY(Outline()->isVisible());
+            QVERIFY(Outline()->inRegion(19, 19));
+        }
+    }
+
+    // While a census is held on its worker, the window goes on: a Step
+    // runs and the fields follow it, the table says it is counting, and a
+    // Ctrl+C there copies the census of the board on show once it comes.
+    void answersWhileCounting()
+    {
+        LayAndOpen(Objects);
+        CensusTable *table = Window()->censusTable();
+        QTRY_COMPARE(table->copiedText(), ObjectsText);
+        const auto gate = CensusGate::On(table);
+        auto *note = table->viewport()->findChild<QLabel *>();
+        QVERIFY(note);
+        QVERIFY(!note->isVisible());
+
+        QTest::mouseClick(Form1->PaintBox1, Qt::LeftButton, {}, CellCentre(60, 90));
+        QTRY_COMPARE(gate->held(), 1);
+        // The lone cell dies; another is drawn.
+        Click(Form1->ButtonStep);
+        QCOMPARE(SimulationState.GenerationCount, 1);
+        QTRY_COMPARE(Window()->generationField()->text(), QStringLiteral("1"));
+        QTest::mouseClick(Form1->PaintBox1, Qt::LeftButton, {}, CellCentre(10, 90));
+        QTRY_COMPARE(Window()->populationField()->text(), QString::number(CountLiveCells(CurrentPlane)));
+        QTRY_VERIFY(note->isVisible());
+        QCOMPARE(table->copiedText(), ObjectsText);
+
+        QApplication::clipboard()->clear();
+        Window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Window()));
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QString());
+
+        gate->open();
+        QTRY_VERIFY(!table->counting());
+        QVERIFY(!note->isVisible());
+        QCOMPARE(table->copiedText(), OneMoreText);
+        QCOMPARE(QApplication::clipboard()->text(), OneMoreText);
+    }
+
+    void closedWhileCounting_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("the statistics window hidden") << false;
+        QTest::newRow("the main window destroyed") << true;
+    }
+
+    // The window hidden while a census is held: it comes, outlining
+    // nothing. The window destroyed: the worker finishes on its own copies
+    // and its result goes nowhere (the sanitizer build sees any use of
+    // what has gone).
+    void closedWhileCounting()
+    {
+        QFETCH(bool, destroyed);
+        LayAndOpen(Objects);
+        CensusTable *table = Window()->censusTable();
+        QTRY_COMPARE(table->copiedText(), ObjectsText);
+        table->selectRow(0);
+        QTRY_VERIFY(Outline()->isVisible());
+        const auto gate = CensusGate::On(table);
+        QTest::mouseClick(Form1->PaintBox1, Qt::LeftButton, {}, CellCentre(60, 90));
+        QTRY_COMPARE(gate->held(), 1);
+
+        if (destroyed) {
+            CloseForm1();
+            gate->open();
+            QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+            QCoreApplication::sendPostedEvents();
+            QVERIFY(OpenFreshForm1());
+            return;
+        }
+        BoardOutline *outline = Outline();
+        Window()->hide();
+        QTRY_VERIFY(!outline->isVisible());
+        gate->open();
+        QTRY_VERIFY(!table->counting());
+        QCOMPARE(table->copiedText(), OneMoreText);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!outline->isVisible());
     }
 };
 
