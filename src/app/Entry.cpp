@@ -22,12 +22,10 @@ void PrepareProcess()
 
 int RunBrevanor(char *programName, const std::function<void()> &afterShow)
 {
-    // Qt keeps references to argc and argv for the application's lifetime.
-    static int qtArgc;
-    static char *qtArgv[2];
-    qtArgc = 1;
-    qtArgv[0] = programName;
-    qtArgv[1] = nullptr;
+    // Qt keeps references to argc and argv for the application's lifetime:
+    // declared before it, they outlive it.
+    int qtArgc = 1;
+    char *qtArgv[] = {programName, nullptr};
 
     PrepareProcess();
     std::unique_ptr<QApplication> application;
