@@ -690,17 +690,48 @@ path=
         if self.output is None:
             raise RuntimeError("weston did not show its output:\n" + self._weston_log())
         # The whole desktop drawn: what shows later is the program's. (A
-        # busy weston shows its first picture a part at a time.) The pointer
-        # stays where it is until weston has started: moved before, it was
-        # left behind in weston's picture, and presses went astray.
+        # busy weston shows its first picture a part at a time.)
         if not wait_until(lambda: self.window_bounds() is None):
             raise RuntimeError(f"weston did not draw its desktop: {self.window_bounds()} shows")
+        self._align_pointer()
         # Keys go to the window with the X focus: weston's output, which
         # hands them to its focused client.
         self.display.set_input_focus(self.output, X.RevertToParent, X.CurrentTime)
         self.display.sync()
         self.env = self._program_environment()
         self.env.update(WAYLAND_DISPLAY=self.SOCKET, XDG_RUNTIME_DIR=self.scratch, QT_QPA_PLATFORM="wayland")
+
+    def _align_pointer(self):
+        """weston's X11 backend moves its pointer by the distance between two
+        X motion events, from where the last EnterNotify on its output put
+        it. The one sent as the output maps under the pointer was not taken
+        in about a third of the starts here (weston drew its pointer at 0, 0,
+        and it stayed off by the X pointer's position from then on: every
+        press went astray, and keys with them, to a window never clicked).
+        A window of the driver's mapped under the pointer and taken away
+        again sends weston a Leave and an Enter at the pointer's real
+        position; weston's pointer, drawn where the X pointer is moved next,
+        shows that it follows."""
+        pointer = self.root.query_pointer()
+        cover = self.root.create_window(pointer.root_x - 1, pointer.root_y - 1, 3, 3, 0, 0, X.InputOnly,
+                                        X.CopyFromParent, override_redirect=True)
+        cover.map()
+        self.display.sync()
+        cover.destroy()
+        self.display.sync()
+        # A point of the desktop away from where weston's pointer started
+        # (the screen's centre, or 0, 0 if it missed the Enter).
+        x, y = self.size[0] // 3, self.size[1] // 3
+        self.move_pointer(x, y)
+        desktop = bytes(reversed(self.BACKGROUND))
+
+        def drawn_there():
+            area = self.grab(x - 4, y - 4, 24, 32)
+            return any(area[i:i + 3] != desktop for i in range(0, len(area), 4))
+
+        if not wait_until(drawn_there):
+            raise RuntimeError(f"weston's pointer does not follow the X pointer to ({x}, {y})")
+        self.move_pointer(self.size[0] - 1, self.size[1] - 1)
 
     def _output_window(self):
         # The one window of its Xvfb, as large as the screen.
