@@ -1133,11 +1133,15 @@ class WaylandBrevanor(Brevanor):
     def park_pointer(self):
         """weston draws the pointer into the picture it shows: reading the
         screen, keep it in the screen's bottom-right corner, off the window."""
-        corner = (self.server.size[0] - 1, self.server.size[1] - 1)
-        pointer = self.server.root.query_pointer()
+        server = self.server
+        corner = (server.size[0] - 1, server.size[1] - 1)
+        pointer = server.root.query_pointer()
         if (pointer.root_x, pointer.root_y) != corner:
-            self.server.move_pointer(*corner)
-            time.sleep(0.1)  # a frame of the compositor or more
+            server.move_pointer(*corner)
+            # Once weston has drawn the pointer's white tip in the corner,
+            # it is gone from where it was; a second at most.
+            desktop = bytes(reversed(server.BACKGROUND))
+            wait_until(lambda: server.grab(*corner, 1, 1)[:3] != desktop, timeout=1.0, interval=0.005)
 
     def board(self):
         self.park_pointer()
@@ -1149,6 +1153,16 @@ class WaylandBrevanor(Brevanor):
         self.park_pointer()
         left, top, right, _ = self.window
         return self.server.grab(left, top, right - left, self.FRAME[1])
+
+    def title_lit(self):
+        """Whether the main window holds the keyboard: Qt draws the cross of
+        its close button black then, and grey (the disabled text colour)
+        while another window holds it."""
+        self.park_pointer()
+        left, top, right, _ = self.window
+        x, y = right - self.CLOSE_BUTTON[0], top + self.CLOSE_BUTTON[1]
+        area = self.server.grab(x - 6, y - 6, 12, 12)
+        return any(max(area[i:i + 3]) < 0x40 for i in range(0, len(area), 4))
 
     def pixel(self, x, y):
         self.park_pointer()
@@ -1194,6 +1208,8 @@ class WaylandBrevanor(Brevanor):
         # clicks nothing else.
         if not getattr(self, "focused", False):
             self.click((CLIENT_SIZE[0] - 2, CLIENT_SIZE[1] - 2))  # an empty spot
+            if not wait_until(self.title_lit):
+                raise AssertionError("the window did not take the keyboard focus")
             self.focused = True
 
     def read_text(self, point):
@@ -3326,8 +3342,11 @@ class StatisticsWindow(ProgramTest):
             app.focused = False  # Wayland: the focus may have moved with the window
             app.focus()
         if SERVER.platform != "xcb":
+            # The main window's title bar dims as the statistics window
+            # takes the keyboard, and lights again once it has gone.
             SERVER.keys("ctrl+i")
-            time.sleep(1.0)  # weston maps or unmaps it and moves the focus
+            self.assertTrue(wait_until(lambda: app.title_lit() != showing),
+                            "ctrl+i: the statistics window " + ("shows" if showing else "hides"))
             return
         SERVER.keys("ctrl+i")
         shown = lambda: [window for window, caption in app.dialogs() if caption == self.CAPTION]
