@@ -1321,6 +1321,16 @@ class ProgramTest(unittest.TestCase):
         if self.app.reads_texts:
             self.assertEqual(self.app.counter(), expected, message)
 
+    def step_shown(self):
+        """Clicks Step on the board shown (Life's rule) and waits until the
+        next generation shows; returns its rows."""
+        start = self.app.board_rows()
+        self.assertIsNotNone(start, "the board reads as live and dead cells")
+        stepped = life_step(start)
+        self.app.click(STEP)
+        self.assertBoard(letters_of(stepped), message="a step")
+        return stepped
+
     def step_and_check(self, before, generation):
         expected = life_step(before)
         self.app.click(STEP)
@@ -1717,8 +1727,7 @@ class PatternTransfer(ProgramTest):
 
     def test_refused_pastes_change_nothing(self):
         app = self.app
-        app.click(STEP)
-        before = app.board()
+        before = letters_of(self.step_shown())
         counter = app.counter()
         for what, text in (("a malformed pattern", "x = 3, y = 3\nbo$2bo$3*!\n"),
                            ("a pattern wider than the board", "x = 101, y = 1\n101o!\n"),
@@ -1775,8 +1784,7 @@ class PatternDrops(ProgramTest):
 
     def test_refused_drops_change_nothing(self):
         app = self.app
-        app.click(STEP)
-        before = app.board()
+        before = letters_of(self.step_shown())
         counter = app.counter()
         too_large = b"!" + b"c" * (1 << 20) + b"\nO\n"
         for what, offers in (("a file over 1 MiB", self.file_offers("large.cells", too_large)),
@@ -2735,9 +2743,7 @@ class OpenAndSave(ProgramTest):
 
     def test_saved_files_opened_again_cell_for_cell(self):
         app = self.app
-        app.click(STEP)
-        shown = app.board_rows()
-        self.assertIsNotNone(shown, "the board reads as live and dead cells")
+        shown = self.step_shown()
         for name in ("board.rle", "board.cells"):
             path = os.path.join(self.folder, name)
             self.choose("ctrl+s", path, lambda: os.path.exists(path))
@@ -2765,8 +2771,7 @@ class OpenAndSave(ProgramTest):
         self.app.end()
         os.remove(path)
         self.app = app = self.start()
-        app.click(STEP)
-        shown = app.board_rows()
+        shown = self.step_shown()
         self.choose("ctrl+s", "", lambda: os.path.exists(path))
         self.assertEqual(rle_board(open(path).read()), shown, "the board saved under the name proposed")
         self.assertEqual(os.listdir(self.folder), ["first.rle"])
@@ -3220,9 +3225,7 @@ class PlacingAndPictures(ProgramTest):
 
     def test_animation_frames_are_the_generations(self):
         app = self.app
-        app.click(STEP)
-        start = app.board_rows()
-        self.assertIsNotNone(start)
+        start = self.step_shown()
         # A pause of 30 ms: 3 hundredths of a second a frame.
         app.slider_keys("Right", repeat=30)
         path = os.path.join(self.folder, "run.gif")
@@ -3735,8 +3738,7 @@ class OtherRules(ProgramTest):
     @x11_only("the driver serves and reads the clipboard through X")
     def test_a_pasted_pattern_runs_under_its_rule_and_one_undo_brings_life_back(self):
         app = self.app
-        app.click(STEP)
-        before = app.board()
+        before = letters_of(self.step_shown())
         app.paste(HIGHLIFE_REPLICATOR_RLE)
         board = rle_board(HIGHLIFE_REPLICATOR_RLE)
         self.assertBoard(letters_of(board), message="the replicator pasted")
