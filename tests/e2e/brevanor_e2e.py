@@ -1129,6 +1129,8 @@ class WaylandBrevanor(Brevanor):
 
     FRAME = (3, 30, 3, 3)  # Qt's border left, title bar, border right and below, in pixels
     CLOSE_BUTTON = (17, 15)  # centre of Qt's close button, from the frame's top-right corner
+    CROSS = 12  # pixels on each edge of the square read around that centre
+    lit_cross = None  # the rows of that square while the main window held the keyboard
 
     def park_pointer(self):
         """weston draws the pointer into the picture it shows: reading the
@@ -1154,15 +1156,51 @@ class WaylandBrevanor(Brevanor):
         left, top, right, _ = self.window
         return self.server.grab(left, top, right - left, self.FRAME[1])
 
+    def cross(self):
+        """The screen position of the square around the main window's close
+        button, and its rows of pixels."""
+        left, top, right, _ = self.window
+        side = self.CROSS
+        x, y = right - self.CLOSE_BUTTON[0] - side // 2, top + self.CLOSE_BUTTON[1] - side // 2
+        area = self.server.grab(x, y, side, side)
+        return (x, y), [area[row * side * 4:(row + 1) * side * 4] for row in range(side)]
+
     def title_lit(self):
         """Whether the main window holds the keyboard: Qt draws the cross of
         its close button black then, and grey (the disabled text colour)
         while another window holds it."""
         self.park_pointer()
-        left, top, right, _ = self.window
-        x, y = right - self.CLOSE_BUTTON[0], top + self.CLOSE_BUTTON[1]
-        area = self.server.grab(x - 6, y - 6, 12, 12)
-        return any(max(area[i:i + 3]) < 0x40 for i in range(0, len(area), 4))
+        _, rows = self.cross()
+        lit = any(max(row[i:i + 3]) < 0x40 for row in rows for i in range(0, len(row), 4))
+        if lit and self.lit_cross is None:
+            self.lit_cross = rows
+        return lit
+
+    def lit_dialogs(self):
+        """Where the program's other windows show a close button lit as the
+        main window's is while it holds the keyboard (the one that holds it
+        now, if any): the screen positions of their squares, as cross()
+        gives the main window's."""
+        self.park_pointer()
+        rows, side = self.lit_cross, self.CROSS
+        width, height = self.server.size
+        shot = self.server.grab(0, 0, width, height)
+        # Found by its darkest row, the rest compared where it matches.
+        key = max(range(side), key=lambda row: sum(rows[row][i] < 0x40 for i in range(0, side * 4, 4)))
+        own = self.cross()[0]
+        found, start = set(), 0
+        while (at := shot.find(rows[key], start)) >= 0:
+            start = at + 1
+            if at % 4:
+                continue
+            y, x = divmod(at // 4, width)
+            y -= key
+            if x + side > width or y < 0 or y + side > height or (x, y) == own:
+                continue
+            if all(shot[((y + row) * width + x) * 4:((y + row) * width + x + side) * 4] == rows[row]
+                   for row in range(side)):
+                found.add((x, y))
+        return found
 
     def pixel(self, x, y):
         self.park_pointer()
@@ -1181,13 +1219,18 @@ class WaylandBrevanor(Brevanor):
         return None  # drawn by Qt in its title bar, not a property the driver can read
 
     def keyboard_mark(self):
+        self.title_lit()  # the lit close button to look for on the dialogs
         return self.title_bar()
 
     def wait_dialog_keyboard(self, mark, besides=(), timeout=TIMEOUT):
-        """The driver sees no windows here: the main window's title bar,
-        mark while the window held the keyboard, dims once the compositor
-        has handed the keyboard to the dialog (or the dialog covers it)."""
-        return wait_until(lambda: self.title_bar() != mark, timeout)
+        """The driver sees no windows here: once the compositor has handed
+        the keyboard to a dialog, its close button is lit as the main
+        window's was (besides: the positions of lit_dialogs() to leave out);
+        returns lit_dialogs(). Without a lit main window seen, the main
+        window's title bar, mark while it held the keyboard, dims."""
+        if self.lit_cross is None:
+            return wait_until(lambda: self.title_bar() != mark, timeout)
+        return wait_until(lambda: self.lit_dialogs() - set(besides), timeout)
 
     def origin(self):
         return self.window[0] + self.FRAME[0], self.window[1] + self.FRAME[1]
@@ -2789,7 +2832,8 @@ class OpenAndSave(ProgramTest):
         mark = app.keyboard_mark()
         SERVER.keys("ctrl+s")
         self.assertTrue(wait_until(lambda: self.dialog_shows(before)), "a file dialog shows")
-        self.assertTrue(app.wait_dialog_keyboard(mark), "the dialog takes the keyboard")
+        held = app.wait_dialog_keyboard(mark)
+        self.assertTrue(held, "the dialog takes the keyboard")
         SERVER.type_text(path)
         SERVER.keys("Return")
         if SERVER.platform == "xcb":
@@ -2803,7 +2847,7 @@ class OpenAndSave(ProgramTest):
             app.close_dialog(boxes[0][0])
             self.assertTrue(wait_until(lambda: not app.dialogs()), "the box closes")
         else:
-            time.sleep(1.5)
+            self.assertTrue(app.wait_dialog_keyboard(None, besides=held), "a warning box takes the keyboard")
             self.assertNotEqual(self.screen(), before, "a warning box shows")
             SERVER.keys("Return")  # its OK button
             closed = wait_until(lambda: self.screen() == before)
@@ -3206,16 +3250,17 @@ class PlacingAndPictures(ProgramTest):
         self.assertTrue(wait_until(lambda: self.dialog_shows(before)), "the number of frames is asked")
         asking = {window.id for window, _ in app.dialogs()} if SERVER.platform == "xcb" else None
         # It takes the keyboard, into its number box.
-        self.assertTrue(app.wait_dialog_keyboard(mark), "the dialog takes the keyboard")
+        held = app.wait_dialog_keyboard(mark)
+        self.assertTrue(held, "the dialog takes the keyboard")
         SERVER.keys("ctrl+a")
         SERVER.type_text(str(frames))
         SERVER.keys("Return")
         if SERVER.platform == "xcb":
             self.assertTrue(wait_until(lambda: any(window.id not in asking for window, _ in app.dialogs())),
                             "a file dialog shows")
-            self.assertTrue(app.wait_dialog_keyboard(None, besides=asking), "the file dialog takes the keyboard")
         else:
-            time.sleep(1.5)  # the driver sees no windows: time for the file dialog
+            asking = held  # where the first dialog's close button was lit
+        self.assertTrue(app.wait_dialog_keyboard(None, besides=asking), "the file dialog takes the keyboard")
         SERVER.type_text(path)
         for attempt in range(3):
             SERVER.keys("Return")
@@ -3345,11 +3390,15 @@ class StatisticsWindow(ProgramTest):
             app.focused = False  # Wayland: the focus may have moved with the window
             app.focus()
         if SERVER.platform != "xcb":
-            # The main window's title bar dims as the statistics window
-            # takes the keyboard, and lights again once it has gone.
+            # The statistics window's close button lights as it takes the
+            # keyboard; the main window's lights again once it has gone.
+            mark = app.keyboard_mark()
             SERVER.keys("ctrl+i")
-            self.assertTrue(wait_until(lambda: app.title_lit() != showing),
-                            "ctrl+i: the statistics window " + ("shows" if showing else "hides"))
+            if showing:
+                self.statistics = app.wait_dialog_keyboard(mark)
+                self.assertTrue(self.statistics, "ctrl+i: the statistics window takes the keyboard")
+            else:
+                self.assertTrue(wait_until(app.title_lit), "ctrl+i: the statistics window hides")
             return
         SERVER.keys("ctrl+i")
         shown = lambda: [window for window, caption in app.dialogs() if caption == self.CAPTION]
@@ -3394,12 +3443,10 @@ class StatisticsWindow(ProgramTest):
         typed into the dialog; returns the file's lines."""
         path = os.path.join(self.folder, name)
         SERVER.keys("ctrl+s")
-        if SERVER.platform == "xcb":
-            # The dialog shows and takes the focus, into its name box.
-            self.assertTrue(self.app.wait_dialog_keyboard(None, besides={self.statistics.id}),
-                            "the dialog takes the keyboard")
-        else:
-            time.sleep(1.0)  # the driver sees no windows: time for the dialog
+        # The dialog shows and takes the focus, into its name box (on
+        # Wayland: a close button lit elsewhere than the statistics window's).
+        besides = {self.statistics.id} if SERVER.platform == "xcb" else self.statistics
+        self.assertTrue(self.app.wait_dialog_keyboard(None, besides=besides), "the dialog takes the keyboard")
         SERVER.type_text(path)
         for attempt in range(3):
             SERVER.keys("Return")
