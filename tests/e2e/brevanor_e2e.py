@@ -690,17 +690,48 @@ path=
         if self.output is None:
             raise RuntimeError("weston did not show its output:\n" + self._weston_log())
         # The whole desktop drawn: what shows later is the program's. (A
-        # busy weston shows its first picture a part at a time.) The pointer
-        # stays where it is until weston has started: moved before, it was
-        # left behind in weston's picture, and presses went astray.
+        # busy weston shows its first picture a part at a time.)
         if not wait_until(lambda: self.window_bounds() is None):
             raise RuntimeError(f"weston did not draw its desktop: {self.window_bounds()} shows")
+        self._align_pointer()
         # Keys go to the window with the X focus: weston's output, which
         # hands them to its focused client.
         self.display.set_input_focus(self.output, X.RevertToParent, X.CurrentTime)
         self.display.sync()
         self.env = self._program_environment()
         self.env.update(WAYLAND_DISPLAY=self.SOCKET, XDG_RUNTIME_DIR=self.scratch, QT_QPA_PLATFORM="wayland")
+
+    def _align_pointer(self):
+        """weston's X11 backend moves its pointer by the distance between two
+        X motion events, from where the last EnterNotify on its output put
+        it. The one sent as the output maps under the pointer was not taken
+        in about a third of the starts here (weston drew its pointer at 0, 0,
+        and it stayed off by the X pointer's position from then on: every
+        press went astray, and keys with them, to a window never clicked).
+        A window of the driver's mapped under the pointer and taken away
+        again sends weston a Leave and an Enter at the pointer's real
+        position; weston's pointer, drawn where the X pointer is moved next,
+        shows that it follows."""
+        pointer = self.root.query_pointer()
+        cover = self.root.create_window(pointer.root_x - 1, pointer.root_y - 1, 3, 3, 0, 0, X.InputOnly,
+                                        X.CopyFromParent, override_redirect=True)
+        cover.map()
+        self.display.sync()
+        cover.destroy()
+        self.display.sync()
+        # A point of the desktop away from where weston's pointer started
+        # (the screen's centre, or 0, 0 if it missed the Enter).
+        x, y = self.size[0] // 3, self.size[1] // 3
+        self.move_pointer(x, y)
+        desktop = bytes(reversed(self.BACKGROUND))
+
+        def drawn_there():
+            area = self.grab(x - 4, y - 4, 24, 32)
+            return any(area[i:i + 3] != desktop for i in range(0, len(area), 4))
+
+        if not wait_until(drawn_there):
+            raise RuntimeError(f"weston's pointer does not follow the X pointer to ({x}, {y})")
+        self.move_pointer(self.size[0] - 1, self.size[1] - 1)
 
     def _output_window(self):
         # The one window of its Xvfb, as large as the screen.
@@ -1098,15 +1129,21 @@ class WaylandBrevanor(Brevanor):
 
     FRAME = (3, 30, 3, 3)  # Qt's border left, title bar, border right and below, in pixels
     CLOSE_BUTTON = (17, 15)  # centre of Qt's close button, from the frame's top-right corner
+    CROSS = 12  # pixels on each edge of the square read around that centre
+    lit_cross = None  # the rows of that square while the main window held the keyboard
 
     def park_pointer(self):
         """weston draws the pointer into the picture it shows: reading the
         screen, keep it in the screen's bottom-right corner, off the window."""
-        corner = (self.server.size[0] - 1, self.server.size[1] - 1)
-        pointer = self.server.root.query_pointer()
+        server = self.server
+        corner = (server.size[0] - 1, server.size[1] - 1)
+        pointer = server.root.query_pointer()
         if (pointer.root_x, pointer.root_y) != corner:
-            self.server.move_pointer(*corner)
-            time.sleep(0.1)  # a frame of the compositor or more
+            server.move_pointer(*corner)
+            # Once weston has drawn the pointer's white tip in the corner,
+            # it is gone from where it was; a second at most.
+            desktop = bytes(reversed(server.BACKGROUND))
+            wait_until(lambda: server.grab(*corner, 1, 1)[:3] != desktop, timeout=1.0, interval=0.005)
 
     def board(self):
         self.park_pointer()
@@ -1118,6 +1155,52 @@ class WaylandBrevanor(Brevanor):
         self.park_pointer()
         left, top, right, _ = self.window
         return self.server.grab(left, top, right - left, self.FRAME[1])
+
+    def cross(self):
+        """The screen position of the square around the main window's close
+        button, and its rows of pixels."""
+        left, top, right, _ = self.window
+        side = self.CROSS
+        x, y = right - self.CLOSE_BUTTON[0] - side // 2, top + self.CLOSE_BUTTON[1] - side // 2
+        area = self.server.grab(x, y, side, side)
+        return (x, y), [area[row * side * 4:(row + 1) * side * 4] for row in range(side)]
+
+    def title_lit(self):
+        """Whether the main window holds the keyboard: Qt draws the cross of
+        its close button black then, and grey (the disabled text colour)
+        while another window holds it."""
+        self.park_pointer()
+        _, rows = self.cross()
+        lit = any(max(row[i:i + 3]) < 0x40 for row in rows for i in range(0, len(row), 4))
+        if lit and self.lit_cross is None:
+            self.lit_cross = rows
+        return lit
+
+    def lit_dialogs(self):
+        """Where the program's other windows show a close button lit as the
+        main window's is while it holds the keyboard (the one that holds it
+        now, if any): the screen positions of their squares, as cross()
+        gives the main window's."""
+        self.park_pointer()
+        rows, side = self.lit_cross, self.CROSS
+        width, height = self.server.size
+        shot = self.server.grab(0, 0, width, height)
+        # Found by its darkest row, the rest compared where it matches.
+        key = max(range(side), key=lambda row: sum(rows[row][i] < 0x40 for i in range(0, side * 4, 4)))
+        own = self.cross()[0]
+        found, start = set(), 0
+        while (at := shot.find(rows[key], start)) >= 0:
+            start = at + 1
+            if at % 4:
+                continue
+            y, x = divmod(at // 4, width)
+            y -= key
+            if x + side > width or y < 0 or y + side > height or (x, y) == own:
+                continue
+            if all(shot[((y + row) * width + x) * 4:((y + row) * width + x + side) * 4] == rows[row]
+                   for row in range(side)):
+                found.add((x, y))
+        return found
 
     def pixel(self, x, y):
         self.park_pointer()
@@ -1136,13 +1219,18 @@ class WaylandBrevanor(Brevanor):
         return None  # drawn by Qt in its title bar, not a property the driver can read
 
     def keyboard_mark(self):
+        self.title_lit()  # the lit close button to look for on the dialogs
         return self.title_bar()
 
     def wait_dialog_keyboard(self, mark, besides=(), timeout=TIMEOUT):
-        """The driver sees no windows here: the main window's title bar,
-        mark while the window held the keyboard, dims once the compositor
-        has handed the keyboard to the dialog (or the dialog covers it)."""
-        return wait_until(lambda: self.title_bar() != mark, timeout)
+        """The driver sees no windows here: once the compositor has handed
+        the keyboard to a dialog, its close button is lit as the main
+        window's was (besides: the positions of lit_dialogs() to leave out);
+        returns lit_dialogs(). Without a lit main window seen, the main
+        window's title bar, mark while it held the keyboard, dims."""
+        if self.lit_cross is None:
+            return wait_until(lambda: self.title_bar() != mark, timeout)
+        return wait_until(lambda: self.lit_dialogs() - set(besides), timeout)
 
     def origin(self):
         return self.window[0] + self.FRAME[0], self.window[1] + self.FRAME[1]
@@ -1163,6 +1251,8 @@ class WaylandBrevanor(Brevanor):
         # clicks nothing else.
         if not getattr(self, "focused", False):
             self.click((CLIENT_SIZE[0] - 2, CLIENT_SIZE[1] - 2))  # an empty spot
+            if not wait_until(self.title_lit):
+                raise AssertionError("the window did not take the keyboard focus")
             self.focused = True
 
     def read_text(self, point):
@@ -1273,6 +1363,16 @@ class ProgramTest(unittest.TestCase):
         """The counter box's text, where the driver can read it."""
         if self.app.reads_texts:
             self.assertEqual(self.app.counter(), expected, message)
+
+    def step_shown(self):
+        """Clicks Step on the board shown (Life's rule) and waits until the
+        next generation shows; returns its rows."""
+        start = self.app.board_rows()
+        self.assertIsNotNone(start, "the board reads as live and dead cells")
+        stepped = life_step(start)
+        self.app.click(STEP)
+        self.assertBoard(letters_of(stepped), message="a step")
+        return stepped
 
     def step_and_check(self, before, generation):
         expected = life_step(before)
@@ -1670,8 +1770,7 @@ class PatternTransfer(ProgramTest):
 
     def test_refused_pastes_change_nothing(self):
         app = self.app
-        app.click(STEP)
-        before = app.board()
+        before = letters_of(self.step_shown())
         counter = app.counter()
         for what, text in (("a malformed pattern", "x = 3, y = 3\nbo$2bo$3*!\n"),
                            ("a pattern wider than the board", "x = 101, y = 1\n101o!\n"),
@@ -1728,8 +1827,7 @@ class PatternDrops(ProgramTest):
 
     def test_refused_drops_change_nothing(self):
         app = self.app
-        app.click(STEP)
-        before = app.board()
+        before = letters_of(self.step_shown())
         counter = app.counter()
         too_large = b"!" + b"c" * (1 << 20) + b"\nO\n"
         for what, offers in (("a file over 1 MiB", self.file_offers("large.cells", too_large)),
@@ -2688,9 +2786,7 @@ class OpenAndSave(ProgramTest):
 
     def test_saved_files_opened_again_cell_for_cell(self):
         app = self.app
-        app.click(STEP)
-        shown = app.board_rows()
-        self.assertIsNotNone(shown, "the board reads as live and dead cells")
+        shown = self.step_shown()
         for name in ("board.rle", "board.cells"):
             path = os.path.join(self.folder, name)
             self.choose("ctrl+s", path, lambda: os.path.exists(path))
@@ -2718,8 +2814,7 @@ class OpenAndSave(ProgramTest):
         self.app.end()
         os.remove(path)
         self.app = app = self.start()
-        app.click(STEP)
-        shown = app.board_rows()
+        shown = self.step_shown()
         self.choose("ctrl+s", "", lambda: os.path.exists(path))
         self.assertEqual(rle_board(open(path).read()), shown, "the board saved under the name proposed")
         self.assertEqual(os.listdir(self.folder), ["first.rle"])
@@ -2737,7 +2832,8 @@ class OpenAndSave(ProgramTest):
         mark = app.keyboard_mark()
         SERVER.keys("ctrl+s")
         self.assertTrue(wait_until(lambda: self.dialog_shows(before)), "a file dialog shows")
-        self.assertTrue(app.wait_dialog_keyboard(mark), "the dialog takes the keyboard")
+        held = app.wait_dialog_keyboard(mark)
+        self.assertTrue(held, "the dialog takes the keyboard")
         SERVER.type_text(path)
         SERVER.keys("Return")
         if SERVER.platform == "xcb":
@@ -2751,7 +2847,7 @@ class OpenAndSave(ProgramTest):
             app.close_dialog(boxes[0][0])
             self.assertTrue(wait_until(lambda: not app.dialogs()), "the box closes")
         else:
-            time.sleep(1.5)
+            self.assertTrue(app.wait_dialog_keyboard(None, besides=held), "a warning box takes the keyboard")
             self.assertNotEqual(self.screen(), before, "a warning box shows")
             SERVER.keys("Return")  # its OK button
             closed = wait_until(lambda: self.screen() == before)
@@ -3154,16 +3250,17 @@ class PlacingAndPictures(ProgramTest):
         self.assertTrue(wait_until(lambda: self.dialog_shows(before)), "the number of frames is asked")
         asking = {window.id for window, _ in app.dialogs()} if SERVER.platform == "xcb" else None
         # It takes the keyboard, into its number box.
-        self.assertTrue(app.wait_dialog_keyboard(mark), "the dialog takes the keyboard")
+        held = app.wait_dialog_keyboard(mark)
+        self.assertTrue(held, "the dialog takes the keyboard")
         SERVER.keys("ctrl+a")
         SERVER.type_text(str(frames))
         SERVER.keys("Return")
         if SERVER.platform == "xcb":
             self.assertTrue(wait_until(lambda: any(window.id not in asking for window, _ in app.dialogs())),
                             "a file dialog shows")
-            self.assertTrue(app.wait_dialog_keyboard(None, besides=asking), "the file dialog takes the keyboard")
         else:
-            time.sleep(1.5)  # the driver sees no windows: time for the file dialog
+            asking = held  # where the first dialog's close button was lit
+        self.assertTrue(app.wait_dialog_keyboard(None, besides=asking), "the file dialog takes the keyboard")
         SERVER.type_text(path)
         for attempt in range(3):
             SERVER.keys("Return")
@@ -3173,9 +3270,7 @@ class PlacingAndPictures(ProgramTest):
 
     def test_animation_frames_are_the_generations(self):
         app = self.app
-        app.click(STEP)
-        start = app.board_rows()
-        self.assertIsNotNone(start)
+        start = self.step_shown()
         # A pause of 30 ms: 3 hundredths of a second a frame.
         app.slider_keys("Right", repeat=30)
         path = os.path.join(self.folder, "run.gif")
@@ -3295,8 +3390,15 @@ class StatisticsWindow(ProgramTest):
             app.focused = False  # Wayland: the focus may have moved with the window
             app.focus()
         if SERVER.platform != "xcb":
+            # The statistics window's close button lights as it takes the
+            # keyboard; the main window's lights again once it has gone.
+            mark = app.keyboard_mark()
             SERVER.keys("ctrl+i")
-            time.sleep(1.0)  # weston maps or unmaps it and moves the focus
+            if showing:
+                self.statistics = app.wait_dialog_keyboard(mark)
+                self.assertTrue(self.statistics, "ctrl+i: the statistics window takes the keyboard")
+            else:
+                self.assertTrue(wait_until(app.title_lit), "ctrl+i: the statistics window hides")
             return
         SERVER.keys("ctrl+i")
         shown = lambda: [window for window, caption in app.dialogs() if caption == self.CAPTION]
@@ -3341,12 +3443,10 @@ class StatisticsWindow(ProgramTest):
         typed into the dialog; returns the file's lines."""
         path = os.path.join(self.folder, name)
         SERVER.keys("ctrl+s")
-        if SERVER.platform == "xcb":
-            # The dialog shows and takes the focus, into its name box.
-            self.assertTrue(self.app.wait_dialog_keyboard(None, besides={self.statistics.id}),
-                            "the dialog takes the keyboard")
-        else:
-            time.sleep(1.0)  # the driver sees no windows: time for the dialog
+        # The dialog shows and takes the focus, into its name box (on
+        # Wayland: a close button lit elsewhere than the statistics window's).
+        besides = {self.statistics.id} if SERVER.platform == "xcb" else self.statistics
+        self.assertTrue(self.app.wait_dialog_keyboard(None, besides=besides), "the dialog takes the keyboard")
         SERVER.type_text(path)
         for attempt in range(3):
             SERVER.keys("Return")
@@ -3685,8 +3785,7 @@ class OtherRules(ProgramTest):
     @x11_only("the driver serves and reads the clipboard through X")
     def test_a_pasted_pattern_runs_under_its_rule_and_one_undo_brings_life_back(self):
         app = self.app
-        app.click(STEP)
-        before = app.board()
+        before = letters_of(self.step_shown())
         app.paste(HIGHLIFE_REPLICATOR_RLE)
         board = rle_board(HIGHLIFE_REPLICATOR_RLE)
         self.assertBoard(letters_of(board), message="the replicator pasted")
