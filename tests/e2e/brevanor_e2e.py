@@ -3871,6 +3871,12 @@ def serve_tests():
                           "times": result.times}), flush=True)
 
 
+# What Qt 6.4's Wayland client prints when two of its threads release the
+# same proxy, a race in Qt itself, seen in about one run of the Wayland
+# suite in twenty under the sanitizers.
+QT_WAYLAND_RACE = "wl_proxy_unref: Assertion `proxy->refcount > 0' failed"
+
+
 def run_in_workers(jobs, platform, names):
     """Runs the named tests in jobs workers at once, each with a server of
     its own (the tests are independent of each other: each starts its own
@@ -3880,6 +3886,7 @@ def run_in_workers(jobs, platform, names):
     pending = sorted(names, key=lambda name: name.split(".")[0] not in SLOW_FIRST)
     passed, failed, times = 0, 0, []
     running = {}  # worker -> the test it runs
+    retried = set()
 
     def hand_out(worker):
         if pending:
@@ -3911,6 +3918,15 @@ def run_in_workers(jobs, platform, names):
             answer = json.loads(line)
             sys.stdout.write(answer["output"])
             sys.stdout.flush()
+            if answer["failed"] and QT_WAYLAND_RACE in answer["output"] and name not in retried:
+                # Not the program's fault, and no workaround in it: run the
+                # test once more, saying so.
+                retried.add(name)
+                pending.insert(0, name)
+                print(f"{name}: Qt's Wayland client aborted in its known race (qtwayland change 445585,"
+                      " fixed after Qt 6.4); run again once", flush=True)
+                hand_out(worker)
+                continue
             passed += answer["passed"]
             failed += answer["failed"]
             times += [tuple(entry) for entry in answer["times"]]
