@@ -15,14 +15,24 @@
 // and applies the rule to the counters. Each step works on every row alike,
 // so the compiler runs it over several rows at once (AVX2 where the
 // processor has it). A rule that tells neighbourhoods of the same count
-// apart (Hensel notation) is looked up cell by cell. Nothing here allocates.
+// apart (Hensel notation, any other table) is compiled once into a binary
+// decision diagram (RuleDiagram.h), evaluated as one select a node over the
+// nine shifted rows a cell reads:
+//
+//   row above   left  cell  right      NW  N  NE
+//   row         left  cell  right  =   W   C  E
+//   row below   left  cell  right      SW  S  SE
+//
+// Nothing here allocates.
 #pragma once
 
 #include "engine/Board.h"
 #include "engine/RuleTable.h"
+#include "search/RuleDiagram.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 struct PackedBoard {
     std::array<std::uint64_t, PlaneSize> Low{};
@@ -43,8 +53,8 @@ struct PackedBoard {
 };
 
 // The rule as the packed generation applies it: for an outer-totalistic
-// table, which counts give birth and which survival; otherwise the table
-// itself, cell by cell.
+// table, which counts give birth and which survival; otherwise the table's
+// diagram. Read-only once made, so workers may share one.
 class PackedRule
 {
 public:
@@ -58,9 +68,10 @@ public:
     void Advance(const PackedBoard &board, PackedBoard &next) const;
 
 private:
-    void AdvanceByTable(const PackedBoard &board, PackedBoard &next) const;
+    void AdvanceByDiagram(const PackedBoard &board, PackedBoard &next) const;
 
     RuleTable Table_;
+    std::optional<RuleDiagram> Diagram; // only for a table that is not totalistic
     bool Totalistic_ = true;
     bool Conway = false;
     std::uint16_t Births = 0;    // bit k: a dead cell with k neighbours is born
