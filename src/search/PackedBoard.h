@@ -23,7 +23,7 @@
 //   row         left  cell  right  =   W   C  E
 //   row below   left  cell  right      SW  S  SE
 //
-// Nothing here allocates.
+// Once the rule is made, nothing here allocates.
 #pragma once
 
 #include "engine/Board.h"
@@ -63,6 +63,9 @@ public:
     // Whether the table depends only on the number of live neighbours.
     bool Totalistic() const { return Totalistic_; }
     const RuleTable &Table() const { return Table_; }
+    // The nodes of the table's diagram; 0 for a totalistic table, which
+    // needs none.
+    int DiagramNodes() const { return Diagram ? int(Diagram->Nodes().size()) : 0; }
 
     // next from board, all cells at once. next and board must differ.
     void Advance(const PackedBoard &board, PackedBoard &next) const;

@@ -201,6 +201,7 @@ void TestSoupSearch::packedGenerations()
     QFETCH(double, density);
     QFETCH(bool, seams);
     const PackedRule rule(table);
+    QCOMPARE(rule.DiagramNodes() > 0, !rule.Totalistic());
     PackedBoard board = SoupSource("cells", density).Soup(3);
     if (seams)
         board = SeamsOnly(board);
