@@ -60,6 +60,8 @@ int main(int argc, char **argv)
     const std::int64_t sample = std::min<std::int64_t>(soups, 300);
     const SoupSource source(settings.Seed, settings.Density);
     const PackedRule rule(settings.Rule);
+    if (!rule.Totalistic())
+        std::printf("not totalistic: a decision diagram of %d nodes\n", rule.DiagramNodes());
     SoupRunner runner;
     std::vector<SoupRunner::Outcome> outcomes;
     auto t = std::chrono::steady_clock::now();

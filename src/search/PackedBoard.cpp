@@ -1,5 +1,6 @@
 #include "search/PackedBoard.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -125,6 +126,79 @@ __attribute__((target_clones("avx2", "default"))) void ApplyCounts(const PackedB
         high &= HighMask;
 }
 
+// Every row's cells with their left and right neighbours, each half padded
+// as the sums are, so that the rows above and below are the same arrays one
+// word before and after.
+struct Neighbours {
+    PaddedWords LeftLow, LeftHigh, CellLow, CellHigh, RightLow, RightHigh;
+};
+
+__attribute__((target_clones("avx2", "default"))) void ShiftRows(const PackedBoard &board, Neighbours &rows)
+{
+    for (int y = 0; y < PlaneSize; ++y) {
+        const std::uint64_t low = board.Low[std::size_t(y)], high = board.High[std::size_t(y)];
+        const auto at = std::size_t(y + 1);
+        rows.LeftLow[at] = (low << 1) | (high >> (HighBits - 1));
+        rows.LeftHigh[at] = ((high << 1) | (low >> 63)) & HighMask;
+        rows.CellLow[at] = low;
+        rows.CellHigh[at] = high;
+        rows.RightLow[at] = (low >> 1) | (high << 63);
+        rows.RightHigh[at] = (high >> 1) | ((low & 1) << (HighBits - 1));
+    }
+    for (PaddedWords *words : {&rows.LeftLow, &rows.LeftHigh, &rows.CellLow, &rows.CellHigh, &rows.RightLow,
+                               &rows.RightHigh}) {
+        (*words)[0] = (*words)[PlaneSize];
+        (*words)[PlaneSize + 1] = (*words)[1];
+    }
+}
+
+// Rows a pass of the diagram: the nodes' values for that many rows stay in
+// the first-level cache (141 nodes of 20 words, 23 KB).
+constexpr int DiagramRows = 20;
+static_assert(PlaneSize % DiagramRows == 0);
+
+// One half of every row through the diagram. inputs[v] is the word of input
+// v for row 0; the rows follow one word apart.
+inline void EvaluateHalf(const DiagramNode *nodes, int count, int root, const std::uint64_t *const inputs[],
+                         std::uint64_t (*values)[DiagramRows], std::uint64_t *result)
+{
+    for (int first = 0; first < PlaneSize; first += DiagramRows) {
+        for (int k = 0; k < count; ++k) {
+            const DiagramNode node = nodes[k];
+            const std::uint64_t *__restrict x = inputs[node.Input] + first;
+            const std::uint64_t *__restrict low = values[node.Low];
+            const std::uint64_t *__restrict high = values[node.High];
+            std::uint64_t *__restrict out = values[k + RuleDiagram::ConstantSlots];
+            for (int w = 0; w < DiagramRows; ++w)
+                out[w] = low[w] ^ (x[w] & (high[w] ^ low[w]));
+        }
+        std::copy_n(values[root], DiagramRows, result + first);
+    }
+}
+
+__attribute__((target_clones("avx2", "default"))) void EvaluateDiagram(const DiagramNode *nodes, int count, int root,
+                                                                       const Neighbours &rows, PackedBoard &next)
+{
+    alignas(32) std::uint64_t values[RuleDiagram::MaxNodes + RuleDiagram::ConstantSlots][DiagramRows];
+    std::fill_n(values[0], DiagramRows, 0);
+    std::fill_n(values[1], DiagramRows, ~std::uint64_t(0));
+    // Padded row y + 1 is row y: the row above is one word before.
+    const auto inputsOf = [](const PaddedWords &left, const PaddedWords &cell, const PaddedWords &right) {
+        return std::array<const std::uint64_t *, RuleDiagram::InputCount>{
+            left.data(), cell.data(), right.data(),        // NW N NE
+            left.data() + 1, right.data() + 1,             // W E
+            left.data() + 2, cell.data() + 2, right.data() + 2, // SW S SE
+            cell.data() + 1};                              // the cell
+    };
+    const auto low = inputsOf(rows.LeftLow, rows.CellLow, rows.RightLow);
+    const auto high = inputsOf(rows.LeftHigh, rows.CellHigh, rows.RightHigh);
+    EvaluateHalf(nodes, count, root, low.data(), values, next.Low.data());
+    EvaluateHalf(nodes, count, root, high.data(), values, next.High.data());
+    // The bits past column 99 read nothing but take the table's entry 0.
+    for (std::uint64_t &word : next.High)
+        word &= HighMask;
+}
+
 } // namespace
 
 PackedRule::PackedRule(const RuleTable &table)
@@ -143,12 +217,14 @@ PackedRule::PackedRule(const RuleTable &table)
         }
     }
     Conway = Totalistic_ && Births == (1u << 3) && Survivals == ((1u << 2) | (1u << 3));
+    if (!Totalistic_)
+        Diagram.emplace(table);
 }
 
 void PackedRule::Advance(const PackedBoard &board, PackedBoard &next) const
 {
     if (!Totalistic_) {
-        AdvanceByTable(board, next);
+        AdvanceByDiagram(board, next);
         return;
     }
     Sums sums;
@@ -161,23 +237,11 @@ void PackedRule::Advance(const PackedBoard &board, PackedBoard &next) const
         ApplyCounts(board, counts, Births, Survivals, next);
 }
 
-void PackedRule::AdvanceByTable(const PackedBoard &board, PackedBoard &next) const
+void PackedRule::AdvanceByDiagram(const PackedBoard &board, PackedBoard &next) const
 {
-    next = PackedBoard{};
-    for (int y = 0; y < PlaneSize; ++y) {
-        const int up = y == 0 ? PlaneSize - 1 : y - 1;
-        const int down = y == PlaneSize - 1 ? 0 : y + 1;
-        for (int x = 0; x < PlaneSize; ++x) {
-            const int west = x == 0 ? PlaneSize - 1 : x - 1;
-            const int east = x == PlaneSize - 1 ? 0 : x + 1;
-            const unsigned neighbourhood = unsigned(board.Cell(west, up)) | unsigned(board.Cell(x, up)) << 1
-                                         | unsigned(board.Cell(east, up)) << 2 | unsigned(board.Cell(west, y)) << 3
-                                         | unsigned(board.Cell(east, y)) << 4 | unsigned(board.Cell(west, down)) << 5
-                                         | unsigned(board.Cell(x, down)) << 6 | unsigned(board.Cell(east, down)) << 7;
-            if (Table_[std::size_t(RuleTableIndex(board.Cell(x, y), std::uint8_t(neighbourhood)))])
-                next.SetCell(x, y);
-        }
-    }
+    Neighbours rows;
+    ShiftRows(board, rows);
+    EvaluateDiagram(Diagram->Nodes().data(), int(Diagram->Nodes().size()), Diagram->Root(), rows, next);
 }
 
 PackedBoard PackPlane(const Plane &plane)

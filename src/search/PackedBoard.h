@@ -15,14 +15,24 @@
 // and applies the rule to the counters. Each step works on every row alike,
 // so the compiler runs it over several rows at once (AVX2 where the
 // processor has it). A rule that tells neighbourhoods of the same count
-// apart (Hensel notation) is looked up cell by cell. Nothing here allocates.
+// apart (Hensel notation, any other table) is compiled once into a binary
+// decision diagram (RuleDiagram.h), evaluated as one select a node over the
+// nine shifted rows a cell reads:
+//
+//   row above   left  cell  right      NW  N  NE
+//   row         left  cell  right  =   W   C  E
+//   row below   left  cell  right      SW  S  SE
+//
+// Once the rule is made, nothing here allocates.
 #pragma once
 
 #include "engine/Board.h"
 #include "engine/RuleTable.h"
+#include "search/RuleDiagram.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 struct PackedBoard {
     std::array<std::uint64_t, PlaneSize> Low{};
@@ -43,8 +53,8 @@ struct PackedBoard {
 };
 
 // The rule as the packed generation applies it: for an outer-totalistic
-// table, which counts give birth and which survival; otherwise the table
-// itself, cell by cell.
+// table, which counts give birth and which survival; otherwise the table's
+// diagram. Read-only once made, so workers may share one.
 class PackedRule
 {
 public:
@@ -53,14 +63,18 @@ public:
     // Whether the table depends only on the number of live neighbours.
     bool Totalistic() const { return Totalistic_; }
     const RuleTable &Table() const { return Table_; }
+    // The nodes of the table's diagram; 0 for a totalistic table, which
+    // needs none.
+    int DiagramNodes() const { return Diagram ? int(Diagram->Nodes().size()) : 0; }
 
     // next from board, all cells at once. next and board must differ.
     void Advance(const PackedBoard &board, PackedBoard &next) const;
 
 private:
-    void AdvanceByTable(const PackedBoard &board, PackedBoard &next) const;
+    void AdvanceByDiagram(const PackedBoard &board, PackedBoard &next) const;
 
     RuleTable Table_;
+    std::optional<RuleDiagram> Diagram; // only for a table that is not totalistic
     bool Totalistic_ = true;
     bool Conway = false;
     std::uint16_t Births = 0;    // bit k: a dead cell with k neighbours is born

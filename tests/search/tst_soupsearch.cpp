@@ -2,6 +2,7 @@
 // generation cell for cell, each soup's settling generation and period
 // against a search that keeps every board, the same soups from one worker
 // and from two, and a stop that loses nothing it counted.
+#include "engine/Rule.h"
 #include "search/SoupSearch.h"
 
 #include <QtTest>
@@ -44,6 +45,41 @@ Cells ReferenceStep(const Cells &board, const RuleTable &table)
             next[std::size_t(x * PlaneSize + y)] = table[std::size_t(at(x, y) << 8 | neighbourhood)];
         }
     return next;
+}
+
+RuleTable TableOf(const char *rule)
+{
+    std::string error;
+    const std::optional<Rule> parsed = Rule::Parse(rule, error);
+    if (!parsed)
+        qFatal("%s: %s", rule, error.c_str());
+    return parsed->Table();
+}
+
+// Half the entries on, at random; entry 0 as asked (1: B0).
+RuleTable RandomTable(unsigned seed, bool bornOnNothing)
+{
+    RuleTable table{};
+    std::mt19937 random(seed);
+    for (auto &entry : table)
+        entry = random() % 2;
+    table[0] = bornOnNothing;
+    return table;
+}
+
+// Only the cells by the seams of the packing and of the torus: columns
+// 0, 63, 64 and 99 and the rows 0 and 99, with their neighbours inside.
+PackedBoard SeamsOnly(const PackedBoard &board)
+{
+    PackedBoard seams;
+    const auto nearSeam = [](int v, std::initializer_list<int> seams) {
+        return std::any_of(seams.begin(), seams.end(), [v](int seam) { return std::abs(v - seam) <= 1; });
+    };
+    for (int x = 0; x < PlaneSize; ++x)
+        for (int y = 0; y < PlaneSize; ++y)
+            if (board.Cell(x, y) && (nearSeam(x, {0, 63, 64, PlaneSize - 1}) || nearSeam(y, {0, PlaneSize - 1})))
+                seams.SetCell(x, y);
+    return seams;
 }
 
 Cells CellsOf(const PackedBoard &board)
@@ -119,27 +155,56 @@ void TestSoupSearch::packedGenerations_data()
 {
     QTest::addColumn<RuleTable>("table");
     QTest::addColumn<double>("density");
-    QTest::newRow("Conway from a soup") << ConwayRuleTable() << 0.5;
-    QTest::newRow("Conway from a sparse board") << ConwayRuleTable() << 0.08;
-    QTest::newRow("HighLife") << TotalisticTable({3, 6}, {2, 3}) << 0.4;
-    QTest::newRow("Seeds") << TotalisticTable({2}, {}) << 0.05;
-    QTest::newRow("Day & Night") << TotalisticTable({3, 6, 7, 8}, {3, 4, 6, 7, 8}) << 0.5;
-    QTest::newRow("birth on 0, survival on 8") << TotalisticTable({0, 1}, {8}) << 0.5;
-    QTest::newRow("every count of both") << TotalisticTable({0, 2, 4, 6, 8}, {1, 3, 5, 7}) << 0.5;
-    // Not totalistic: the cell-by-cell path.
+    QTest::addColumn<bool>("seams");
+    QTest::newRow("Conway from a soup") << ConwayRuleTable() << 0.5 << false;
+    QTest::newRow("Conway from a sparse board") << ConwayRuleTable() << 0.08 << false;
+    QTest::newRow("Conway by the seams") << ConwayRuleTable() << 0.5 << true;
+    QTest::newRow("HighLife") << TotalisticTable({3, 6}, {2, 3}) << 0.4 << false;
+    QTest::newRow("Seeds") << TotalisticTable({2}, {}) << 0.05 << false;
+    QTest::newRow("Day & Night") << TotalisticTable({3, 6, 7, 8}, {3, 4, 6, 7, 8}) << 0.5 << false;
+    QTest::newRow("birth on 0, survival on 8") << TotalisticTable({0, 1}, {8}) << 0.5 << false;
+    QTest::newRow("every count of both") << TotalisticTable({0, 2, 4, 6, 8}, {1, 3, 5, 7}) << 0.5 << false;
+    // Not totalistic: the rule's diagram.
     RuleTable arbitrary{};
     std::mt19937 random(7);
     for (auto &entry : arbitrary)
         entry = random() % 2;
-    QTest::newRow("a table that tells neighbourhoods apart") << arbitrary << 0.5;
+    QTest::newRow("a table that tells neighbourhoods apart") << arbitrary << 0.5 << false;
+    QTest::newRow("tlife") << TableOf("B3/S2-i34q") << 0.5 << false;
+    QTest::newRow("tlife by the seams") << TableOf("B3/S2-i34q") << 0.5 << true;
+    QTest::newRow("B2-a/S12") << TableOf("B2-a/S12") << 0.3 << false;
+    QTest::newRow("B2-a/S12 by the seams") << TableOf("B2-a/S12") << 0.3 << true;
+    QTest::newRow("a rule of many classes")
+        << TableOf("B2ce3aeijr4-acjk5ceiq6n7c/S1e2-ak3cny4aeqz5-ekr6ac7e8") << 0.4 << false;
+    QTest::newRow("a rule telling apart 4 only") << TableOf("B34w/S4-t") << 0.5 << false;
+    for (const unsigned seed : {7u, 11u, 2026u}) {
+        const QByteArray row = "random table, seed " + QByteArray::number(seed);
+        QTest::newRow(row) << RandomTable(seed, false) << 0.5 << false;
+        QTest::newRow(row + ", by the seams") << RandomTable(seed, false) << 0.5 << true;
+        QTest::newRow(row + ", born on nothing") << RandomTable(seed, true) << 0.5 << false;
+    }
+    QTest::newRow("random table, born on nothing, sparse") << RandomTable(99, true) << 0.02 << false;
+    // B0 rules as the window steps them, the board stored complemented.
+    for (const char *text : {"B0123478/S01234678", "B03/S23", "B0/S8", "B02c3-a/S1e2-k8"}) {
+        std::string error;
+        const Rule rule = *Rule::Parse(text, error);
+        for (const std::int32_t generation : {0, 1}) {
+            const QByteArray row = QByteArray(text) + " stored, from generation " + QByteArray::number(generation);
+            QTest::newRow(row) << rule.StoredStep(generation) << 0.5 << false;
+        }
+    }
 }
 
 void TestSoupSearch::packedGenerations()
 {
     QFETCH(RuleTable, table);
     QFETCH(double, density);
+    QFETCH(bool, seams);
     const PackedRule rule(table);
+    QCOMPARE(rule.DiagramNodes() > 0, !rule.Totalistic());
     PackedBoard board = SoupSource("cells", density).Soup(3);
+    if (seams)
+        board = SeamsOnly(board);
     Cells reference = CellsOf(board);
     for (int generation = 1; generation <= 30; ++generation) {
         PackedBoard next;
@@ -147,6 +212,9 @@ void TestSoupSearch::packedGenerations()
         board = next;
         reference = ReferenceStep(reference, table);
         QVERIFY2(CellsOf(board) == reference, qPrintable(QString("generation %1").arg(generation)));
+        // Nothing past column 99.
+        for (const std::uint64_t high : board.High)
+            QCOMPARE(high >> (PlaneSize - 64), std::uint64_t(0));
     }
 }
 
@@ -159,6 +227,7 @@ void TestSoupSearch::soupsSettleAsAPlainSimulationSays_data()
     QTest::newRow("Conway at 10 %") << ConwayRuleTable() << 0.1 << 3;
     QTest::newRow("HighLife at 30 %") << TotalisticTable({3, 6}, {2, 3}) << 0.3 << 2;
     QTest::newRow("2x2 at 40 %") << TotalisticTable({3, 6}, {1, 2, 5}) << 0.4 << 2;
+    QTest::newRow("tlife at 50 %") << TableOf("B3/S2-i34q") << 0.5 << 2;
 }
 
 void TestSoupSearch::soupsSettleAsAPlainSimulationSays()
