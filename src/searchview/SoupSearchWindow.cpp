@@ -1,5 +1,6 @@
 #include "searchview/SoupSearchWindow.h"
 
+#include "ruleview/RuleText.h"
 #include "searchview/SettlingHistogram.h"
 
 #include <QDoubleSpinBox>
@@ -155,9 +156,15 @@ bool SoupSearchWindow::event(QEvent *event)
 void SoupSearchWindow::showRule()
 {
     if (Search->Running())
-        RuleText->setText(SearchedRule);
+        setRuleText(SearchedRule);
     else if (RuleSource)
-        RuleText->setText(RuleSource().Text);
+        setRuleText(RuleSource().Text);
+}
+
+void SoupSearchWindow::setRuleText(const QString &text)
+{
+    RuleText->setText(ShortRuleText(text));
+    RuleText->setToolTip(RuleText->text() == text ? QString() : text);
 }
 
 void SoupSearchWindow::startSearch()
@@ -170,7 +177,7 @@ void SoupSearchWindow::startSearch()
         settings.Rule = rule.Table;
         SearchedRule = rule.Text;
     }
-    RuleText->setText(SearchedRule);
+    setRuleText(SearchedRule);
     settings.Soups = Soups->value();
     settings.GenerationLimit = Limit->value();
     Search->Start(settings);

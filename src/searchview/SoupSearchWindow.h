@@ -88,6 +88,8 @@ protected:
 private:
     void chooseSelectedSoup();
     void saveCsv();
+    // A MAP rule's text shortened in the label, the whole in its tooltip.
+    void setRuleText(const QString &text);
 
     std::function<QString(const std::string &)> NameOf;
     std::unique_ptr<SoupSearch> Search;

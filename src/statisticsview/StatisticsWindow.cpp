@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -64,6 +65,9 @@ StatisticsWindow::StatisticsWindow(GenerationStatistics &statistics, QWidget *ow
     , RuleShown(Field(this))
     , Curve(new PopulationCurve(statistics.Series(), this))
     , Census(new CensusTable(this))
+    , CensusNote(new QLabel(QStringLiteral("Under this rule a shape turned or mirrored may run otherwise, but "
+                                           "the census gives every turn of an object one code, on one line."),
+                            this))
     , StopBox(new QCheckBox(QStringLiteral("Stop when settled"), this))
     , Save(new QPushButton(QStringLiteral("Save CSV..."), this))
     , RefreshTimer(new QTimer(this))
@@ -86,6 +90,11 @@ StatisticsWindow::StatisticsWindow(GenerationStatistics &statistics, QWidget *ow
     layout->addLayout(fields);
     layout->addWidget(Curve, 1);
     layout->addWidget(Census, 1);
+    // Published codes are the same for every turn and mirror image of an
+    // object, which only an isotropic rule treats alike.
+    CensusNote->setWordWrap(true);
+    CensusNote->hide();
+    layout->addWidget(CensusNote);
     layout->addLayout(buttons);
     // The check box keeps the focus when the window shows; the table comes last.
     setTabOrder(Save, Census);
@@ -209,7 +218,9 @@ void StatisticsWindow::refresh()
     Show(Deaths, generations ? QString::number(last.Deaths) : None);
     const auto settled = series.Settled();
     Show(Settled, settled ? QString::fromStdString(DescribeSettling(*settled)) : QStringLiteral("Not yet"));
+    // A MAP rule's text is longer than the field: all of it in the tooltip.
     Show(RuleShown, RuleDialog::Title(GenerationRule()));
+    RuleShown->setToolTip(GenerationRule().IsIsotropic() ? QString() : RuleShown->text());
 
     const bool running = IsRunning();
     if (!running) {
@@ -225,6 +236,7 @@ void StatisticsWindow::refresh()
     }
     ShownRunning = running;
     Census->followBoard(running, GenerationRule().Table());
+    CensusNote->setVisible(!GenerationRule().IsIsotropic());
     if (running)
         RefreshTimer->start(frameMs());
     if (series.Revision() != DrawnRevision) {
