@@ -218,9 +218,13 @@ void StatisticsWindow::refresh()
     Show(Deaths, generations ? QString::number(last.Deaths) : None);
     const auto settled = series.Settled();
     Show(Settled, settled ? QString::fromStdString(DescribeSettling(*settled)) : QStringLiteral("Not yet"));
-    // A MAP rule's text is longer than the field: all of it in the tooltip.
-    Show(RuleShown, RuleDialog::Title(GenerationRule()));
-    RuleShown->setToolTip(GenerationRule().IsIsotropic() ? QString() : RuleShown->text());
+    // A MAP rule's text is longer than the field: its start shown, all of it
+    // in the tooltip.
+    if (const QString rule = RuleDialog::Title(GenerationRule()); RuleShown->text() != rule) {
+        RuleShown->setText(rule);
+        RuleShown->setCursorPosition(0);
+        RuleShown->setToolTip(GenerationRule().IsIsotropic() ? QString() : rule);
+    }
 
     const bool running = IsRunning();
     if (!running) {

@@ -292,6 +292,7 @@ private slots:
         QVERIFY2(CounterTip().endsWith(QStringLiteral("\nRule: ") + NorthBirth), qPrintable(CounterTip()));
         QTRY_COMPARE(statistics->ruleField()->text(), NorthBirth);
         QCOMPARE(statistics->ruleField()->toolTip(), NorthBirth);
+        QCOMPARE(statistics->ruleField()->cursorPosition(), 0);
         QTRY_VERIFY(statistics->censusNote()->isVisible());
         QCoreApplication::processEvents();
         QCOMPARE(Form1->width(), mainWidth);
