@@ -517,6 +517,9 @@ bool ReadGrid(std::string_view text, RuleGrid &grid, bool &plain, std::string &e
 // the most significant first, so 86 characters with 4 bits to spare.
 constexpr std::string_view Base64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::size_t MapLength = 86;
+// The lengths of MAP rules of other neighbourhoods: 128 configurations of
+// a hexagonal one, 32 of von Neumann's.
+constexpr std::size_t HexagonalMapLength = 22, VonNeumannMapLength = 6;
 
 // The RuleTable index of MAP configuration n.
 constexpr int TableIndexOfMap(int configuration)
@@ -544,11 +547,11 @@ std::optional<RuleTable> ReadMap(std::string_view body, std::string &error)
             return std::nullopt;
         }
     // The same notation serves other neighbourhoods by its length.
-    if (code.size() == 22) {
+    if (code.size() == HexagonalMapLength) {
         error = NotMoore("a MAP rule of the hexagonal neighbourhood");
         return std::nullopt;
     }
-    if (code.size() == 6) {
+    if (code.size() == VonNeumannMapLength) {
         error = NotMoore("a MAP rule of the von Neumann neighbourhood");
         return std::nullopt;
     }
@@ -596,7 +599,10 @@ struct RuleLineReader {
 // Made once: a rule's tables take a pass over the 512 neighbourhoods.
 Rule::Rule() : Rule(Conway()) {}
 
-Rule::Rule(const RuleTable &table) : Transitions(table)
+Rule::Rule(const RuleTable &table)
+    : Transitions(table)
+    // The class sets hold a class as on when any of its neighbourhoods is.
+    , Isotropic(TableOf(SetsOf(table, false), SetsOf(table, true)) == table)
 {
     // The complementary pair for B0: from an even generation the true board
     // is stored and its successor is stored complemented; from an odd one
@@ -627,11 +633,6 @@ bool Rule::IsConway() const
     return Transitions == Conway;
 }
 
-bool Rule::IsIsotropic() const
-{
-    // The class sets hold a class as on when any of its neighbourhoods is.
-    return TableOf(SetsOf(Transitions, false), SetsOf(Transitions, true)) == Transitions;
-}
 
 bool Rule::IsTotalistic() const
 {

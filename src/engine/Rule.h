@@ -87,7 +87,7 @@ public:
     // Whether a neighbourhood turned or mirrored has the same outcome, so
     // that Hensel's notation can write the rule; false only for MAP rules
     // that tell directions apart.
-    bool IsIsotropic() const;
+    bool IsIsotropic() const { return Isotropic; }
     // Whether this is B3/S23.
     bool IsConway() const;
     // Whether a dead cell with no live neighbour is born (B0), so that an
@@ -122,6 +122,7 @@ public:
 private:
     explicit Rule(const RuleTable &table);
     RuleTable Transitions;
+    bool Isotropic = true;
     // StoredStep's tables from an even and from an odd generation.
     RuleTable EvenStep, OddStep;
     friend struct RuleLineReader;
