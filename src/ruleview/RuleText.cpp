@@ -8,3 +8,9 @@ QString ShortRuleText(const QString &text)
         return text;
     return text.left(Shown) + QChar(0x2026);
 }
+
+QString TurnsShareCodesNote()
+{
+    return QStringLiteral("Under this rule a shape turned or mirrored may run otherwise, but the census gives every "
+                          "turn of an object one code, on one line.");
+}

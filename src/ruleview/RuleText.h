@@ -12,3 +12,7 @@
 // text itself for any rule in births and survivals (however long its
 // Hensel letters), else its first 11 characters and "…".
 QString ShortRuleText(const QString &text);
+
+// Said under a census taken by a rule that tells directions apart, whose
+// objects' published codes are the same for every turn and mirror image.
+QString TurnsShareCodesNote();

@@ -105,6 +105,10 @@ SoupSearchWindow::SoupSearchWindow(QWidget *owner, SoupCensus census,
     auto *objectsColumn = new QVBoxLayout;
     objectsColumn->addWidget(new QLabel(tr("Objects found"), this));
     objectsColumn->addWidget(Objects);
+    ObjectsNote = new QLabel(TurnsShareCodesNote(), this);
+    ObjectsNote->setWordWrap(true);
+    ObjectsNote->hide();
+    objectsColumn->addWidget(ObjectsNote);
     auto *longestColumn = new QVBoxLayout;
     longestColumn->addWidget(new QLabel(tr("Longest-lived soups"), this));
     longestColumn->addWidget(Longest);
@@ -176,6 +180,7 @@ void SoupSearchWindow::startSearch()
         const RuleChoice rule = RuleSource();
         settings.Rule = rule.Table;
         SearchedRule = rule.Text;
+        ObjectsNote->setVisible(!rule.Isotropic);
     }
     setRuleText(SearchedRule);
     settings.Soups = Soups->value();

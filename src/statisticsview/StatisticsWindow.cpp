@@ -3,6 +3,7 @@
 #include "control/Generations.h"
 #include "engine/Board.h"
 #include "ruleview/RuleDialog.h"
+#include "ruleview/RuleText.h"
 #include "statistics/GenerationStatistics.h"
 #include "statisticsview/CensusTable.h"
 #include "statisticsview/PopulationCurve.h"
@@ -65,9 +66,7 @@ StatisticsWindow::StatisticsWindow(GenerationStatistics &statistics, QWidget *ow
     , RuleShown(Field(this))
     , Curve(new PopulationCurve(statistics.Series(), this))
     , Census(new CensusTable(this))
-    , CensusNote(new QLabel(QStringLiteral("Under this rule a shape turned or mirrored may run otherwise, but "
-                                           "the census gives every turn of an object one code, on one line."),
-                            this))
+    , CensusNote(new QLabel(TurnsShareCodesNote(), this))
     , StopBox(new QCheckBox(QStringLiteral("Stop when settled"), this))
     , Save(new QPushButton(QStringLiteral("Save CSV..."), this))
     , RefreshTimer(new QTimer(this))

@@ -194,7 +194,8 @@ private slots:
     }
 
     // A MAP rule's 89 characters are cut short in the label, whole in its
-    // tooltip, and the window keeps its width; the search takes it whole.
+    // tooltip, and the window keeps its width; the search takes it whole,
+    // and says under its objects that their codes lump turns together.
     void aMapRuleIsShownCutShort()
     {
         const char *northBirth =
@@ -212,10 +213,16 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(Window()->width(), width);
         QCOMPARE(Window()->minimumSizeHint().width(), least);
+        QVERIFY(!Window()->objectsNote()->isVisible());
         RunSearch(2, "map");
         QCOMPARE(Window()->searchedRule(), QString::fromLatin1(northBirth));
         QVERIFY(Window()->search().Settings().Rule == Parsed(northBirth).Table());
+        // Its objects' codes lump turns together, and the window says so.
+        QVERIFY(Window()->objectsNote()->isVisible());
+        QCOMPARE(Window()->width(), width);
         SetGenerationRule(Rule::Conway());
+        RunSearch(1, "life");
+        QVERIFY(!Window()->objectsNote()->isVisible());
     }
 
     // The search runs the board's rule as it is at Start, and shows it.
