@@ -25,7 +25,7 @@
 //   Life, HighLife, Day & Night, ...      the common names (RuleNames()),
 //                                         any case; blanks, "&", "'", "-"
 //                                         and "_" left out
-//   MAPARYXfhZofugWaH7oaIDogBZofuh...    LifeViewer's MAP: 86 base64
+//   MAPARYXfhZofugWaH7oaIDogBZofuh...     LifeViewer's MAP: 86 base64
 //                                         characters, the 512 outcomes of
 //                                         the configurations numbered by
 //                                         weights NW 256, N 128, NE 64,
@@ -35,14 +35,14 @@
 //                                         after it allowed
 //   any of them + ":T100,100"             the bounded grid of this board
 // An isotropic rule is printed (ToString) in one canonical form, Golly's:
-// "B", then for each
-// count from 0 to 8 the digit alone when all its classes are on, else the
-// digit and the letters that are on or "-" and the letters that are off,
-// whichever is shorter (the letters on when both are as long), in
-// alphabetical order; then "/S" and the same for survivals. A rule that
-// is not isotropic is printed as "MAP" and its 86 characters, the spare
-// bits 0 and no "==". Parse reads either back to the same rule. Hensel's own order of the letters, c e k a i n y
-// q j r t w z, is the order of the classes in his pictures.
+// "B", then for each count from 0 to 8 the digit alone when all its classes
+// are on, else the digit and the letters that are on or "-" and the letters
+// that are off, whichever is shorter (the letters on when both are as
+// long), in alphabetical order; then "/S" and the same for survivals. A
+// rule that is not isotropic is printed as "MAP" and its 86 characters,
+// the spare bits 0 and no "==". Parse reads either back to the same rule.
+// Hensel's own order of the letters, c e k a i n y q j r t w z, is the
+// order of the classes in his pictures.
 #pragma once
 
 #include "engine/RuleTable.h"

@@ -1,8 +1,9 @@
 // Any rule through the engine: the window's generation (ComputeNextGeneration
 // with SetGenerationRule) and planes of one's own (AdvancePlane), against a
 // cell-by-cell evaluation written here from the published pictures of
-// Hensel's classes, over random boards on which every class occurs; and the
-// rules with B0, stored so that the background does not flash.
+// Hensel's classes, over random boards on which every class occurs; MAP
+// rules that tell directions apart, against their published encoding; and
+// the rules with B0, stored so that the background does not flash.
 #include "engine/Board.h"
 #include "engine/PlaneRule.h"
 #include "engine/Rule.h"
