@@ -45,7 +45,7 @@ SoupSearchWindow *SoupSearchAccess::window()
         Window->addAction(Toggle);
         Window->setRuleSource([] {
             const Rule &rule = GenerationRule();
-            return SoupSearchWindow::RuleChoice{rule.Table(), QString::fromStdString(rule.ToString())};
+            return SoupSearchWindow::RuleChoice{rule.Table(), QString::fromStdString(rule.ToString()), rule.IsIsotropic()};
         });
         // Every change of rule is a step of the history, or its undo or redo.
         connect(History.Stack(), &QUndoStack::indexChanged, Window, &SoupSearchWindow::showRule);

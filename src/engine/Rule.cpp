@@ -505,6 +505,85 @@ bool ReadGrid(std::string_view text, RuleGrid &grid, bool &plain, std::string &e
     return true;
 }
 
+// MAP rules (LifeViewer's notation): the 512 configurations of the cell
+// and its eight neighbours, each numbered by the weights
+//
+//   NW 256  N 128  NE 64
+//   W   32  . 16   E   8
+//   SW   4  S   2  SE  1
+//
+// make a string of 512 bits, configuration 0 first, whose bit is 1 where
+// the cell is alive next; it is written in base64, six bits a character,
+// the most significant first, so 86 characters with 4 bits to spare.
+constexpr std::string_view Base64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::size_t MapLength = 86;
+// The lengths of MAP rules of other neighbourhoods: 128 configurations of
+// a hexagonal one, 32 of von Neumann's.
+constexpr std::size_t HexagonalMapLength = 22, VonNeumannMapLength = 6;
+
+// The RuleTable index of MAP configuration n.
+constexpr int TableIndexOfMap(int configuration)
+{
+    // MAP weights from NW (256) down to SE (1), the centre left out, as
+    // RuleTable bits 0 to 7.
+    constexpr int Weights[8] = {256, 128, 64, 32, 8, 4, 2, 1};
+    int index = (configuration & 16) ? RuleTableAliveBit : 0;
+    for (int bit = 0; bit < 8; ++bit)
+        if (configuration & Weights[bit])
+            index |= 1 << bit;
+    return index;
+}
+
+std::optional<RuleTable> ReadMap(std::string_view body, std::string &error)
+{
+    std::string_view code = body.substr(3);
+    if (code.size() == MapLength + 2 && code.substr(MapLength) == "==")
+        code = code.substr(0, MapLength);
+    for (const char c : code)
+        if (Base64.find(c) == std::string_view::npos) {
+            const auto byte = static_cast<unsigned char>(c);
+            error = (byte < ' ' || byte >= 0x7F ? "a character of code " + std::to_string(byte) : Quoted(std::string(1, c))) +
+                    " cannot stand in a MAP rule, whose table is written in base64 (A-Z, a-z, 0-9, + and /)";
+            return std::nullopt;
+        }
+    // The same notation serves other neighbourhoods by its length.
+    if (code.size() == HexagonalMapLength) {
+        error = NotMoore("a MAP rule of the hexagonal neighbourhood");
+        return std::nullopt;
+    }
+    if (code.size() == VonNeumannMapLength) {
+        error = NotMoore("a MAP rule of the von Neumann neighbourhood");
+        return std::nullopt;
+    }
+    if (code.size() != MapLength) {
+        error = "a MAP rule has " + std::to_string(MapLength) + " base64 characters after \"MAP\", not " +
+                std::to_string(code.size());
+        return std::nullopt;
+    }
+    RuleTable table{};
+    for (int configuration = 0; configuration < int(table.size()); ++configuration) {
+        const auto sextet = Base64.find(code[std::size_t(configuration / 6)]);
+        const int bit = (int(sextet) >> (5 - configuration % 6)) & 1;
+        table[std::size_t(TableIndexOfMap(configuration))] = std::uint8_t(bit);
+    }
+    return table;
+}
+
+std::string PrintMap(const RuleTable &table)
+{
+    std::string text = "MAP";
+    for (std::size_t at = 0; at < MapLength; ++at) {
+        int sextet = 0;
+        for (int bit = 0; bit < 6; ++bit) {
+            const int configuration = int(at) * 6 + bit;
+            const int on = configuration < int(table.size()) ? table[std::size_t(TableIndexOfMap(configuration))] : 0;
+            sextet = sextet << 1 | on;
+        }
+        text += Base64[std::size_t(sextet)];
+    }
+    return text;
+}
+
 } // namespace
 
 // Parsing builds rules from class sets; Rule's constructor from a table is
@@ -514,12 +593,16 @@ struct RuleLineReader {
     {
         return Rule(TableOf(births, survivals));
     }
+    static Rule FromTable(const RuleTable &table) { return Rule(table); }
 };
 
 // Made once: a rule's tables take a pass over the 512 neighbourhoods.
 Rule::Rule() : Rule(Conway()) {}
 
-Rule::Rule(const RuleTable &table) : Transitions(table)
+Rule::Rule(const RuleTable &table)
+    : Transitions(table)
+    // The class sets hold a class as on when any of its neighbourhoods is.
+    , Isotropic(TableOf(SetsOf(table, false), SetsOf(table, true)) == table)
 {
     // The complementary pair for B0: from an even generation the true board
     // is stored and its successor is stored complemented; from an odd one
@@ -550,8 +633,11 @@ bool Rule::IsConway() const
     return Transitions == Conway;
 }
 
+
 bool Rule::IsTotalistic() const
 {
+    if (!IsIsotropic())
+        return false;
     for (int alive = 0; alive < 2; ++alive) {
         const ClassSets sets = SetsOf(Transitions, alive != 0);
         for (int count = 0; count <= 8; ++count)
@@ -598,6 +684,8 @@ unsigned Rule::SurvivalCounts() const
 
 std::string Rule::ToString() const
 {
+    if (!IsIsotropic())
+        return PrintMap(Transitions);
     return "B" + PrintSets(SetsOf(Transitions, false)) + "/S" + PrintSets(SetsOf(Transitions, true));
 }
 
@@ -688,10 +776,11 @@ std::optional<RuleLine> ParseRuleLine(std::string_view text, std::string &error)
             return line;
         }
     }
-    if (body.size() > 3 && NameKey(body.substr(0, 3)) == "map") {
-        error = "a MAP rule, a table of every neighbourhood apart, is not read; write the rule as births and "
-                "survivals, with Hensel's letters if need be";
-        return std::nullopt;
+    if (body.size() >= 3 && NameKey(body.substr(0, 3)) == "map") {
+        std::optional<RuleTable> table = ReadMap(body, error);
+        if (!table)
+            return std::nullopt;
+        return RuleLine{RuleLineReader::FromTable(*table), grid};
     }
     if (const std::string kind = OtherKindOf(body); !kind.empty()) {
         error = NotMoore(kind);

@@ -8,8 +8,10 @@
 // 3); isotropic non-totalistic rules look at the neighbourhood's shape up to
 // rotation and reflection, one of the 51 classes of Hensel's notation, each
 // a count and a letter (B2-a/S12: born on two neighbours unless they touch
-// along an edge and a corner). Either way the rule is held as its RuleTable,
-// so two spellings of one rule are one value.
+// along an edge and a corner); a MAP rule gives every one of the 512
+// neighbourhoods its own outcome, so it may tell directions apart. Every
+// way the rule is held as its RuleTable, so two spellings of one rule are
+// one value.
 //
 // Notation read (Parse), as Golly reads it:
 //   B36/S23, b36/s23, B36S23, S23/B36     births and survivals, any order;
@@ -23,14 +25,24 @@
 //   Life, HighLife, Day & Night, ...      the common names (RuleNames()),
 //                                         any case; blanks, "&", "'", "-"
 //                                         and "_" left out
+//   MAPARYXfhZofugWaH7oaIDogBZofuh...     LifeViewer's MAP: 86 base64
+//                                         characters, the 512 outcomes of
+//                                         the configurations numbered by
+//                                         weights NW 256, N 128, NE 64,
+//                                         W 32, the cell 16, E 8, SW 4,
+//                                         S 2, SE 1, most significant bit
+//                                         first; "MAP" in any case, "=="
+//                                         after it allowed
 //   any of them + ":T100,100"             the bounded grid of this board
-// Printed (ToString) in one canonical form, Golly's: "B", then for each
-// count from 0 to 8 the digit alone when all its classes are on, else the
-// digit and the letters that are on or "-" and the letters that are off,
-// whichever is shorter (the letters on when both are as long), in
-// alphabetical order; then "/S" and the same for survivals. Parse reads it
-// back to the same rule. Hensel's own order of the letters, c e k a i n y
-// q j r t w z, is the order of the classes in his pictures.
+// An isotropic rule is printed (ToString) in one canonical form, Golly's:
+// "B", then for each count from 0 to 8 the digit alone when all its classes
+// are on, else the digit and the letters that are on or "-" and the letters
+// that are off, whichever is shorter (the letters on when both are as
+// long), in alphabetical order; then "/S" and the same for survivals. A
+// rule that is not isotropic is printed as "MAP" and its 86 characters,
+// the spare bits 0 and no "==". Parse reads either back to the same rule.
+// Hensel's own order of the letters, c e k a i n y q j r t w z, is the
+// order of the classes in his pictures.
 #pragma once
 
 #include "engine/RuleTable.h"
@@ -59,7 +71,8 @@ public:
     // untouched on success.
     static std::optional<Rule> Parse(std::string_view text, std::string &error);
 
-    // The canonical form: "B3/S23", "B36/S23", "B2-a/S12", "B3/S2-i34q".
+    // The canonical form: "B3/S23", "B36/S23", "B2-a/S12", "B3/S2-i34q",
+    // or "MAP..." (89 characters) for a rule that is not isotropic.
     std::string ToString() const;
     // The common name ("Life", "HighLife", "Day & Night"), or "" for a rule
     // that has none.
@@ -71,6 +84,10 @@ public:
     // Whether the next state depends only on the cell and its number of live
     // neighbours.
     bool IsTotalistic() const;
+    // Whether a neighbourhood turned or mirrored has the same outcome, so
+    // that Hensel's notation can write the rule; false only for MAP rules
+    // that tell directions apart.
+    bool IsIsotropic() const { return Isotropic; }
     // Whether this is B3/S23.
     bool IsConway() const;
     // Whether a dead cell with no live neighbour is born (B0), so that an
@@ -80,8 +97,8 @@ public:
     bool SurvivalOnEight() const { return Transitions[RuleTableAliveBit | 0xFF] != 0; }
 
     // For a totalistic rule, bit n set when a dead cell with n live
-    // neighbours is born, or a live one survives; for a Hensel rule, the
-    // counts for which any class is on.
+    // neighbours is born, or a live one survives; for any other, the counts
+    // for which any neighbourhood is.
     unsigned BirthCounts() const;
     unsigned SurvivalCounts() const;
 
@@ -105,6 +122,7 @@ public:
 private:
     explicit Rule(const RuleTable &table);
     RuleTable Transitions;
+    bool Isotropic = true;
     // StoredStep's tables from an even and from an odd generation.
     RuleTable EvenStep, OddStep;
     friend struct RuleLineReader;

@@ -1,5 +1,7 @@
 #include "ruleview/RuleDialog.h"
 
+#include "ruleview/RuleText.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -25,6 +27,9 @@ QString Counts(unsigned mask)
 // What rule does, in one sentence.
 QString Description(const Rule &rule)
 {
+    if (!rule.IsIsotropic())
+        return QStringLiteral("Births and survivals by every arrangement of the live neighbours apart, so that a "
+                              "shape and its turns or mirror images may differ.");
     if (!rule.IsTotalistic())
         return QStringLiteral("Births and survivals by the shape of the live neighbours, not only their number.");
     const unsigned births = rule.BirthCounts(), survivals = rule.SurvivalCounts();
@@ -37,7 +42,10 @@ QString Description(const Rule &rule)
 
 QListWidgetItem *Item(const Rule &rule, QListWidget *list)
 {
-    auto *item = new QListWidgetItem(RuleDialog::Title(rule), list);
+    const QString title = RuleDialog::Title(rule);
+    auto *item = new QListWidgetItem(ShortRuleText(title), list);
+    if (item->text() != title)
+        item->setToolTip(title);
     item->setData(Qt::UserRole, QString::fromStdString(rule.ToString()));
     return item;
 }
@@ -141,7 +149,7 @@ void RuleDialog::Check()
     if (Field->text().trimmed().isEmpty())
         Problem->setText(QStringLiteral("Type a rule, or choose one below."));
     else
-        Problem->setText(Chosen ? Title(*Chosen) + QStringLiteral(": ") + Description(*Chosen)
+        Problem->setText(Chosen ? ShortRuleText(Title(*Chosen)) + QStringLiteral(": ") + Description(*Chosen)
                                 : QString::fromStdString(error));
 }
 

@@ -1,5 +1,6 @@
 #include "searchview/SoupSearchWindow.h"
 
+#include "ruleview/RuleText.h"
 #include "searchview/SettlingHistogram.h"
 
 #include <QDoubleSpinBox>
@@ -104,6 +105,10 @@ SoupSearchWindow::SoupSearchWindow(QWidget *owner, SoupCensus census,
     auto *objectsColumn = new QVBoxLayout;
     objectsColumn->addWidget(new QLabel(tr("Objects found"), this));
     objectsColumn->addWidget(Objects);
+    ObjectsNote = new QLabel(TurnsShareCodesNote(), this);
+    ObjectsNote->setWordWrap(true);
+    ObjectsNote->hide();
+    objectsColumn->addWidget(ObjectsNote);
     auto *longestColumn = new QVBoxLayout;
     longestColumn->addWidget(new QLabel(tr("Longest-lived soups"), this));
     longestColumn->addWidget(Longest);
@@ -155,9 +160,15 @@ bool SoupSearchWindow::event(QEvent *event)
 void SoupSearchWindow::showRule()
 {
     if (Search->Running())
-        RuleText->setText(SearchedRule);
+        setRuleText(SearchedRule);
     else if (RuleSource)
-        RuleText->setText(RuleSource().Text);
+        setRuleText(RuleSource().Text);
+}
+
+void SoupSearchWindow::setRuleText(const QString &text)
+{
+    RuleText->setText(ShortRuleText(text));
+    RuleText->setToolTip(RuleText->text() == text ? QString() : text);
 }
 
 void SoupSearchWindow::startSearch()
@@ -169,8 +180,9 @@ void SoupSearchWindow::startSearch()
         const RuleChoice rule = RuleSource();
         settings.Rule = rule.Table;
         SearchedRule = rule.Text;
+        ObjectsNote->setVisible(!rule.Isotropic);
     }
-    RuleText->setText(SearchedRule);
+    setRuleText(SearchedRule);
     settings.Soups = Soups->value();
     settings.GenerationLimit = Limit->value();
     Search->Start(settings);

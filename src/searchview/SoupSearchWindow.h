@@ -42,6 +42,9 @@ public:
     struct RuleChoice {
         RuleTable Table;
         QString Text;
+        // False for a rule that tells directions apart, whose objects'
+        // codes lump turns together.
+        bool Isotropic = true;
     };
     void setRuleSource(std::function<RuleChoice()> source);
     // Shows the source's rule again, unless a search runs (its own stays).
@@ -64,6 +67,8 @@ public:
     QLineEdit *seedField() const { return Seed; }
     QSpinBox *limitBox() const { return Limit; }
     QLabel *ruleLabel() const { return RuleText; }
+    // Under the objects while the rule searched tells directions apart.
+    QLabel *objectsNote() const { return ObjectsNote; }
     QLabel *progressLabel() const { return Progress; }
     QPushButton *startButton() const { return Start; }
     QPushButton *stopButton() const { return Stop; }
@@ -88,6 +93,8 @@ protected:
 private:
     void chooseSelectedSoup();
     void saveCsv();
+    // A MAP rule's text shortened in the label, the whole in its tooltip.
+    void setRuleText(const QString &text);
 
     std::function<QString(const std::string &)> NameOf;
     std::unique_ptr<SoupSearch> Search;
@@ -99,6 +106,7 @@ private:
     QLineEdit *Seed;
     QSpinBox *Limit;
     QLabel *RuleText;
+    QLabel *ObjectsNote;
     QPushButton *Start;
     QPushButton *Stop;
     QLabel *Progress;

@@ -3,6 +3,7 @@
 #include "control/Generations.h"
 #include "engine/Board.h"
 #include "ruleview/RuleDialog.h"
+#include "ruleview/RuleText.h"
 #include "statistics/GenerationStatistics.h"
 #include "statisticsview/CensusTable.h"
 #include "statisticsview/PopulationCurve.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -64,6 +66,7 @@ StatisticsWindow::StatisticsWindow(GenerationStatistics &statistics, QWidget *ow
     , RuleShown(Field(this))
     , Curve(new PopulationCurve(statistics.Series(), this))
     , Census(new CensusTable(this))
+    , CensusNote(new QLabel(TurnsShareCodesNote(), this))
     , StopBox(new QCheckBox(QStringLiteral("Stop when settled"), this))
     , Save(new QPushButton(QStringLiteral("Save CSV..."), this))
     , RefreshTimer(new QTimer(this))
@@ -86,6 +89,11 @@ StatisticsWindow::StatisticsWindow(GenerationStatistics &statistics, QWidget *ow
     layout->addLayout(fields);
     layout->addWidget(Curve, 1);
     layout->addWidget(Census, 1);
+    // Published codes are the same for every turn and mirror image of an
+    // object, which only an isotropic rule treats alike.
+    CensusNote->setWordWrap(true);
+    CensusNote->hide();
+    layout->addWidget(CensusNote);
     layout->addLayout(buttons);
     // The check box keeps the focus when the window shows; the table comes last.
     setTabOrder(Save, Census);
@@ -209,7 +217,13 @@ void StatisticsWindow::refresh()
     Show(Deaths, generations ? QString::number(last.Deaths) : None);
     const auto settled = series.Settled();
     Show(Settled, settled ? QString::fromStdString(DescribeSettling(*settled)) : QStringLiteral("Not yet"));
-    Show(RuleShown, RuleDialog::Title(GenerationRule()));
+    // A MAP rule's text is longer than the field: its start shown, all of it
+    // in the tooltip.
+    if (const QString rule = RuleDialog::Title(GenerationRule()); RuleShown->text() != rule) {
+        RuleShown->setText(rule);
+        RuleShown->setCursorPosition(0);
+        RuleShown->setToolTip(GenerationRule().IsIsotropic() ? QString() : rule);
+    }
 
     const bool running = IsRunning();
     if (!running) {
@@ -225,6 +239,7 @@ void StatisticsWindow::refresh()
     }
     ShownRunning = running;
     Census->followBoard(running, GenerationRule().Table());
+    CensusNote->setVisible(!GenerationRule().IsIsotropic());
     if (running)
         RefreshTimer->start(frameMs());
     if (series.Revision() != DrawnRevision) {

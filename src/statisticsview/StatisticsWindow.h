@@ -32,6 +32,7 @@ class CensusTable;
 class GenerationStatistics;
 class PopulationCurve;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -55,6 +56,8 @@ public:
     QCheckBox *stopWhenSettledBox() const { return StopBox; }
     PopulationCurve *curve() const { return Curve; }
     CensusTable *censusTable() const { return Census; }
+    // Shown under the census while the rule tells directions apart.
+    QLabel *censusNote() const { return CensusNote; }
 
 signals:
     // The save key (Ctrl+S, while this window is active) or button.
@@ -84,6 +87,7 @@ private:
     QLineEdit *RuleShown;
     PopulationCurve *Curve;
     CensusTable *Census;
+    QLabel *CensusNote;
     QCheckBox *StopBox;
     QPushButton *Save;
 

@@ -137,6 +137,11 @@ void LayBoard(const QString &picture, QPoint origin)
     });
 }
 
+// Born of a north neighbour alone, nothing surviving: a rule that tells
+// directions apart, under which cells two apart in a row move south.
+const QString NorthBirth =
+    QStringLiteral("MAPAAAAAAAAAAAAAAAAAAAAAIAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
+
 } // namespace
 
 class RuleChoiceTest : public QObject
@@ -267,6 +272,51 @@ private slots:
         statistics->hide();
         // The caption stays as it is.
         QCOMPARE(Form1->windowTitle(), QStringLiteral(" Brevanor"));
+    }
+
+    // A MAP rule chosen runs as written, is shown cut short where a line
+    // has no room for it and whole in the tooltips, widens neither window,
+    // and goes into copies and the history whole.
+    void aMapRuleIsShownWithoutWideningAWindow()
+    {
+        ActivateForm1();
+        PressKey(Qt::Key_I);
+        auto *statistics = Form1->findChild<StatisticsWindow *>();
+        QVERIFY(QTest::qWaitForWindowExposed(statistics));
+        QTRY_VERIFY(!statistics->censusNote()->isVisible());
+        const int mainWidth = Form1->width(), statisticsWidth = statistics->width();
+        const int statisticsLeast = statistics->minimumSizeHint().width();
+
+        ChooseRule(NorthBirth);
+        QVERIFY(GenerationRule() == Parsed(NorthBirth.toLatin1().constData()));
+        QVERIFY2(CounterTip().endsWith(QStringLiteral("\nRule: ") + NorthBirth), qPrintable(CounterTip()));
+        QTRY_COMPARE(statistics->ruleField()->text(), NorthBirth);
+        QCOMPARE(statistics->ruleField()->toolTip(), NorthBirth);
+        QCOMPARE(statistics->ruleField()->cursorPosition(), 0);
+        QTRY_VERIFY(statistics->censusNote()->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(Form1->width(), mainWidth);
+        QCOMPARE(statistics->width(), statisticsWidth);
+        QVERIFY(statistics->minimumSizeHint().width() <= statisticsLeast);
+
+        LayBoard(QStringLiteral("O.O"), QPoint(40, 98));
+        Click(Form1->ButtonStep);
+        Click(Form1->ButtonStep);
+        QCOMPARE(LiveCells(), LiveCellsOf(QStringLiteral("O.O"), QPoint(40, 0)));
+        ActivateForm1();
+        PressKey(Qt::Key_C);
+        QVERIFY2(QGuiApplication::clipboard()->text().contains(QStringLiteral("rule = ") + NorthBirth + u':'),
+                 qPrintable(QGuiApplication::clipboard()->text()));
+
+        // Two Steps and the board laid undone, then the rule; and redone.
+        for (int step = 0; step < 4; ++step)
+            PressKey(Qt::Key_Z);
+        QVERIFY(GenerationRule().IsConway());
+        QTRY_VERIFY(!statistics->censusNote()->isVisible());
+        PressKey(Qt::Key_Y);
+        QVERIFY(GenerationRule() == Parsed(NorthBirth.toLatin1().constData()));
+        statistics->hide();
+        SetGenerationRule(Rule::Conway());
     }
 
     void aPatternBringsItsRuleAsOneStep_data()

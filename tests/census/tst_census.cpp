@@ -300,6 +300,33 @@ private slots:
         QCOMPARE(census.Objects[0].Kind, ObjectKind::Unsettled);
     }
 
+    // A rule that tells directions apart (born of a north neighbour alone,
+    // nothing surviving): a cell moves south, one cell a generation, and
+    // two in a row two apart are two such ships; two in a column, the
+    // same shape turned, are one object that is no ship.
+    void directionalRule()
+    {
+        RuleTable northBirth{};
+        northBirth[std::size_t(RuleTableIndex(false, 1u << 1))] = 1;
+        Plane board;
+        Clear(board);
+        Lay(board, PictureCells("O.O"), 10, 10);
+        Census census = TakeCensus(board, northBirth);
+        QCOMPARE(census.Objects.size(), std::size_t(2));
+        for (const CensusObject &object : census.Objects) {
+            QCOMPARE(object.Kind, ObjectKind::Spaceship);
+            QCOMPARE(object.Period, 1);
+            QCOMPARE(object.Dx, 0);
+            QCOMPARE(object.Dy, 1);
+        }
+
+        Clear(board);
+        Lay(board, PictureCells("O/./O"), 10, 10);
+        census = TakeCensus(board, northBirth);
+        QCOMPARE(census.Objects.size(), std::size_t(1));
+        QVERIFY(census.Objects[0].Kind != ObjectKind::Spaceship);
+    }
+
     // What an object without a common name is called; a speed is its move
     // in one period over the period, reduced.
     void descriptions_data()

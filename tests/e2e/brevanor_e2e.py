@@ -3835,6 +3835,84 @@ class OtherRules(ProgramTest):
         self.assertEqual(board, board_of_cells(placed(SEEDS_SHIP, 48, 45)), "the ship moved up three cells")
 
 
+BASE64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
+
+
+def map_rule(outcomes):
+    """The MAP rule whose configuration n (the 3 x 3 cells row by row from
+    the top left, weights 256 down to 1) gives outcomes[n]: bit n of the
+    string, six bits a base64 character, the first bit highest."""
+    bits = [1 if outcome else 0 for outcome in outcomes] + [0] * 4
+    return "MAP" + "".join(BASE64[int("".join(map(str, bits[at:at + 6])), 2)] for at in range(0, 516, 6))
+
+
+def map_step(rows, outcomes):
+    """One generation of a MAP rule on the torus, cell by cell."""
+    alive = lambda x, y: (rows[y % BOARD_SIZE] >> (x % BOARD_SIZE)) & 1
+    result = []
+    for y in range(BOARD_SIZE):
+        row = 0
+        for x in range(BOARD_SIZE):
+            configuration = 0
+            for dy in (-1, 0, 1):
+                for dx in (-1, 0, 1):
+                    configuration = configuration * 2 + alive(x + dx, y + dy)
+            if outcomes[configuration]:
+                row |= 1 << x
+        result.append(row)
+    return tuple(result)
+
+
+class MapRules(ProgramTest):
+    """Rules that tell directions apart, in LifeViewer's MAP notation: a
+    pattern pasted with one runs under it and is copied with it, and one
+    typed into the rule dialog is taken."""
+
+    @x11_only("the driver serves and reads the clipboard through X")
+    def test_a_pasted_map_pattern_runs_under_its_rule(self):
+        app = self.app
+        rng = random.Random(2026)
+        outcomes = [rng.random() < 0.4 for _ in range(512)]
+        outcomes[0] = False
+        rule = map_rule(outcomes)
+        text = f"x = 3, y = 3, rule = {rule}\nb2o$2o$bo!\n"
+        app.paste(text)
+        board = rle_board(text)
+        self.assertBoard(letters_of(board), message="the pattern pasted")
+        for generation in range(1, 6):
+            board = map_step(board, outcomes)
+            app.click(STEP)
+            self.assertBoard(letters_of(board), message=f"generation {generation} of {rule}")
+        copied = app.copy()
+        self.assertEqual(copied.splitlines()[0], f"x = 100, y = 100, rule = {rule}:T100,100")
+        self.assertEqual(rle_board(copied), board, "the copy holds the board")
+
+    def test_a_map_rule_typed_into_the_rule_dialog_is_taken(self):
+        app = self.app
+        outcomes = [False] * 512
+        outcomes[128] = True  # born of a north neighbour alone
+        board = self.lay_cells(placed([(0, 0), (2, 0)], 48, 48))
+        app.focus()
+        app.click(COUNTER_BOX)
+        active = app.title_bar() if SERVER.platform != "xcb" else None
+        SERVER.keys("ctrl+r")
+        if SERVER.platform == "xcb":
+            self.assertIsNotNone(wait_until(app.dialogs), "ctrl+r shows the rule dialog")
+        else:
+            self.assertTrue(wait_until(lambda: app.title_bar() != active), "ctrl+r shows the rule dialog")
+        SERVER.keys("ctrl+a")
+        SERVER.type_text(map_rule(outcomes))
+        SERVER.keys("Return")
+        if SERVER.platform == "xcb":
+            self.assertTrue(wait_until(lambda: not app.dialogs()), "Return takes the rule")
+        else:
+            self.assertTrue(wait_until(lambda: app.title_bar() == active), "Return takes the rule")
+        for generation in range(1, 4):
+            board = map_step(board, outcomes)
+            app.click(STEP)
+            self.assertBoard(letters_of(board), message=f"generation {generation}")
+        self.assertEqual(board, board_of_cells(placed([(0, 0), (2, 0)], 48, 51)), "the cells moved down three")
+
 # Tests that take longest, started first so that no worker is left alone
 # with one of them at the end.
 SLOW_FIRST = ("ScaleFactors", "SmallScaledScreen", "Slider", "Placement", "StatisticsWindow", "CounterToolTip")

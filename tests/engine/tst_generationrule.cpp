@@ -1,8 +1,9 @@
 // Any rule through the engine: the window's generation (ComputeNextGeneration
 // with SetGenerationRule) and planes of one's own (AdvancePlane), against a
 // cell-by-cell evaluation written here from the published pictures of
-// Hensel's classes, over random boards on which every class occurs; and the
-// rules with B0, stored so that the background does not flash.
+// Hensel's classes, over random boards on which every class occurs; MAP
+// rules that tell directions apart, against their published encoding; and
+// the rules with B0, stored so that the background does not flash.
 #include "engine/Board.h"
 #include "engine/PlaneRule.h"
 #include "engine/Rule.h"
@@ -189,6 +190,55 @@ QString Named(const char *rule)
     return QString::fromLatin1(rule);
 }
 
+// A MAP rule's outcomes by configuration: the 3 x 3 cells read row by row
+// from the top left, weights 256 down to 1, the cell itself 16.
+using MapOutcomes = std::array<bool, 512>;
+
+int ConfigurationAt(const Plane &plane, int x, int y)
+{
+    int configuration = 0;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            configuration = configuration * 2 +
+                            plane[(x + column - 1 + PlaneSize) % PlaneSize][(y + row - 1 + PlaneSize) % PlaneSize];
+    return configuration;
+}
+
+void EvaluateMap(const MapOutcomes &outcomes, const Plane &current, Plane &next)
+{
+    for (int x = 0; x < PlaneSize; ++x)
+        for (int y = 0; y < PlaneSize; ++y)
+            next[x][y] = outcomes[std::size_t(ConfigurationAt(current, x, y))];
+}
+
+// The published encoding: bit n of the string is configuration n, six bits
+// a base64 character, the first bit highest.
+std::string MapText(const MapOutcomes &outcomes)
+{
+    const char *base64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text = "MAP";
+    for (int at = 0; at < 516; at += 6) {
+        int sextet = 0;
+        for (int n = at; n < at + 6; ++n)
+            sextet = sextet * 2 + (n < 512 && outcomes[std::size_t(n)]);
+        text += base64[sextet];
+    }
+    return text;
+}
+
+// Random outcomes, with birth on no neighbours and survival on eight as
+// asked.
+MapOutcomes RandomMap(std::mt19937 &random, bool birthOnZero, bool survivalOnEight)
+{
+    std::bernoulli_distribution on(0.5);
+    MapOutcomes outcomes;
+    for (bool &outcome : outcomes)
+        outcome = on(random);
+    outcomes[0] = birthOnZero;
+    outcomes[511] = survivalOnEight;
+    return outcomes;
+}
+
 } // namespace
 
 class GenerationRuleTest : public QObject
@@ -336,6 +386,86 @@ private slots:
             AdvancePlane(own, ownNext, *value, generation - 1);
             std::memcpy(own, ownNext, sizeof own);
             QVERIFY(SamePlane(own, shown));
+        }
+    }
+
+    void mapRulesAgainstCellByCell_data()
+    {
+        QTest::addColumn<bool>("birthOnZero");
+        QTest::addColumn<bool>("survivalOnEight");
+        QTest::addColumn<int>("seed");
+
+        for (int seed = 1; seed <= 6; ++seed)
+            QTest::addRow("random MAP rule %d", seed) << false << (seed % 2 == 0) << seed;
+        QTest::newRow("B0 without S8") << true << false << 7;
+        QTest::newRow("B0 without S8, another") << true << false << 8;
+        QTest::newRow("B0 with S8") << true << true << 9;
+        QTest::newRow("B0 with S8, another") << true << true << 10;
+    }
+
+    // Rules that tell directions apart, over generations on a random board,
+    // by the window's generation and on planes of one's own, with the
+    // vector scans and the portable ones; a B0 rule stored as the
+    // complement where Rule::StoredComplemented says.
+    void mapRulesAgainstCellByCell()
+    {
+        QFETCH(bool, birthOnZero);
+        QFETCH(bool, survivalOnEight);
+        QFETCH(int, seed);
+
+        std::mt19937 random{std::uint32_t(seed)};
+        const MapOutcomes outcomes = RandomMap(random, birthOnZero, survivalOnEight);
+        std::string error;
+        const std::optional<Rule> value = Rule::Parse(MapText(outcomes), error);
+        QVERIFY2(value, error.c_str());
+        QVERIFY(!value->IsIsotropic());
+        Plane start;
+        RandomPlane(start, random, 0.4);
+        for (const bool vector : {true, false}) {
+            SetVectorScans(vector);
+            SetGenerationRule(*value);
+            SimulationState = TSimulationState();
+            std::memcpy(CurrentPlane, start, sizeof CurrentPlane);
+            Plane truth, own;
+            std::memcpy(truth, start, sizeof truth);
+            if (value->StoredComplemented(0))
+                Complement(start, truth);
+            std::memcpy(own, start, sizeof own);
+            for (int generation = 1; generation <= 6; ++generation) {
+                Plane next, shown, ownNext;
+                EvaluateMap(outcomes, truth, next);
+                std::memcpy(truth, next, sizeof truth);
+                if (value->StoredComplemented(generation))
+                    Complement(truth, shown);
+                else
+                    std::memcpy(shown, truth, sizeof shown);
+                ++SimulationState.GenerationCount;
+                ComputeNextGeneration();
+                CommitGeneration();
+                QVERIFY2(SamePlane(CurrentPlane, shown), qPrintable(QStringLiteral("generation %1").arg(generation)));
+                AdvancePlane(own, ownNext, *value, generation - 1);
+                std::memcpy(own, ownNext, sizeof own);
+                QVERIFY(SamePlane(own, shown));
+            }
+        }
+    }
+
+    // Born of a north neighbour alone, nothing surviving: a cell moves one
+    // cell south (y grows downwards) each generation, across the wrap.
+    void northBirthMovesSouth()
+    {
+        MapOutcomes outcomes{};
+        outcomes[128] = true;
+        std::string error;
+        SetGenerationRule(*Rule::Parse(MapText(outcomes), error));
+        std::memset(CurrentPlane, 0, sizeof CurrentPlane);
+        CurrentPlane[30][97] = 1;
+        for (int generation = 1; generation <= 5; ++generation) {
+            ++SimulationState.GenerationCount;
+            ComputeNextGeneration();
+            CommitGeneration();
+            QCOMPARE(CountLiveCells(CurrentPlane), 1);
+            QCOMPARE(CurrentPlane[30][(97 + generation) % PlaneSize], std::uint8_t(1));
         }
     }
 

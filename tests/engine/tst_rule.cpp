@@ -4,6 +4,7 @@
 #include "engine/Rule.h"
 
 #include <QtTest>
+#include <random>
 
 namespace {
 
@@ -28,6 +29,35 @@ QString ErrorOf(const char *text)
     const std::optional<Rule> rule = Rule::Parse(text, error);
     return rule ? QStringLiteral("accepted as %1").arg(QString::fromStdString(rule->ToString()))
                 : QString::fromStdString(error);
+}
+
+// A MAP rule written here from the published encoding: configuration n,
+// numbered by the 3 x 3 cells read row by row with weights 256 down to 1,
+// is bit n of the string, six bits a base64 character, the first bit
+// highest. outcome[n] is the next state of configuration n.
+QString MapOf(const std::array<bool, 512> &outcome)
+{
+    const char *base64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    QString text = QStringLiteral("MAP");
+    for (int at = 0; at < 516; at += 6) {
+        int sextet = 0;
+        for (int n = at; n < at + 6; ++n)
+            sextet = sextet * 2 + (n < 512 && outcome[std::size_t(n)]);
+        text += QLatin1Char(base64[sextet]);
+    }
+    return text;
+}
+
+// The RuleTable index of MAP configuration n, from the picture in
+// RuleTable.h: the picture's cells row by row, the centre its own bit.
+int TableIndexOf(int configuration)
+{
+    constexpr int TableBit[9] = {0, 1, 2, 3, 8, 4, 5, 6, 7};
+    int index = 0;
+    for (int cell = 0; cell < 9; ++cell)
+        if (configuration & (256 >> cell))
+            index |= 1 << TableBit[cell];
+    return index;
 }
 
 } // namespace
@@ -92,6 +122,12 @@ private slots:
         QTest::newRow("Diamoeba") << "Diamoeba" << "B35678/S5678" << "Diamoeba";
         QTest::newRow("Replicator") << "Replicator" << "B1357/S1357" << "Replicator";
         QTest::newRow("a name with this board's grid") << "Life:T100,100" << "B3/S23" << "Life";
+        QTest::newRow("MAP, Conway's Life") << "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA" << "B3/S23" << "Life";
+        QTest::newRow("MAP in lower case") << "mapARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA" << "B3/S23" << "Life";
+        QTest::newRow("MAP with base64 padding") << "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA==" << "B3/S23" << "Life";
+        QTest::newRow("MAP with this board's grid") << "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA:T100,100" << "B3/S23" << "Life";
+        QTest::newRow("MAP, born of a north neighbour alone")
+            << "MAPAAAAAAAAAAAAAAAAAAAAAIAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA" << "MAPAAAAAAAAAAAAAAAAAAAAAIAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA" << "";
     }
 
     void readsAndPrints()
@@ -151,9 +187,22 @@ private slots:
         QTest::newRow("hexagonal") << "B2/S34H" << notMoore.arg("a hexagonal rule, of six neighbours");
         QTest::newRow("hexagonal with its own letters")
             << "B2o3-o4m/S12m3o4m5H" << notMoore.arg("a hexagonal rule, of six neighbours");
-        QTest::newRow("a MAP rule") << "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA"
-                                    << "a MAP rule, a table of every neighbourhood apart, is not read; write the rule "
-                                       "as births and survivals, with Hensel's letters if need be";
+        QTest::newRow("MAP, a character short") << "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAA"
+                                                << "a MAP rule has 86 base64 characters after \"MAP\", not 85";
+        QTest::newRow("MAP, a character too many") << "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAAA"
+                                                   << "a MAP rule has 86 base64 characters after \"MAP\", not 87";
+        QTest::newRow("MAP alone") << "MAP" << "a MAP rule has 86 base64 characters after \"MAP\", not 0";
+        QTest::newRow("MAP, a character outside base64")
+            << "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDog-AAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA"
+            << "\"-\" cannot stand in a MAP rule, whose table is written in base64 (A-Z, a-z, 0-9, + and /)";
+        QTest::newRow("MAP, one \"=\" of padding")
+            << "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA=" << "\"=\" cannot stand in a MAP rule, whose table is written in base64 (A-Z, a-z, 0-9, + and /)";
+        QTest::newRow("MAP of the hexagonal neighbourhood")
+            << "MAPFgFoF2gXgH5oF4B+gH4A6A" << notMoore.arg("a MAP rule of the hexagonal neighbourhood");
+        QTest::newRow("MAP of the von Neumann neighbourhood")
+            << "MAPHmlphg" << notMoore.arg("a MAP rule of the von Neumann neighbourhood");
+        QTest::newRow("MAP with another grid") << "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA:T20,20"
+                                               << "it is made for a 20 × 20 board that wraps around; this board is 100 × 100";
         QTest::newRow("multi-state by name") << "LifeHistory" << notMoore.arg("a rule of more than two states");
         QTest::newRow("multi-state by suffix") << "B3/S23Super" << notMoore.arg("a rule of more than two states");
         QTest::newRow("a smaller torus") << "B3/S23:T20,20"
@@ -183,6 +232,59 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, error);
         QCOMPARE(ErrorOf(text.toUtf8().constData()), error);
+    }
+
+    // Random tables written as MAP rules read into the same table, and print
+    // as they were written (a random table is not isotropic).
+    void mapRulesOfRandomTables()
+    {
+        std::mt19937 random(2026);
+        std::bernoulli_distribution on(0.5);
+        for (int round = 0; round < 20; ++round) {
+            std::array<bool, 512> outcome;
+            for (bool &bit : outcome)
+                bit = on(random);
+            const QString text = MapOf(outcome);
+            std::string error;
+            const std::optional<Rule> rule = Rule::Parse(text.toStdString(), error);
+            QVERIFY2(rule, error.c_str());
+            for (int n = 0; n < 512; ++n)
+                QCOMPARE(rule->Table()[std::size_t(TableIndexOf(n))] != 0, outcome[std::size_t(n)]);
+            QVERIFY(!rule->IsIsotropic() && !rule->IsTotalistic());
+            QCOMPARE(QString::fromStdString(rule->ToString()), text);
+            QCOMPARE(rule->ToString().size(), std::size_t(89));
+            QVERIFY(*Rule::Parse(rule->ToString(), error) == *rule);
+        }
+    }
+
+    // The published Life string's first 32 bits, 00000001000101100001011101111110:
+    // configuration 7 (SW, S and SE, the cell dead) is a birth.
+    void mapBitOrder()
+    {
+        std::string error;
+        const std::optional<Rule> life = Rule::Parse(
+            "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA", error);
+        QVERIFY2(life, error.c_str());
+        QVERIFY(life->Table() == ConwayRuleTable());
+        QVERIFY(life->IsIsotropic() && life->IsTotalistic());
+        QCOMPARE(life->Table()[std::size_t(TableIndexOf(7))], std::uint8_t(1));
+        QCOMPARE(life->Table()[std::size_t(RuleTableIndex(false, Neighbourhood(".../.../OOO")))], std::uint8_t(1));
+        QCOMPARE(life->Table()[std::size_t(TableIndexOf(16 | 7))], std::uint8_t(1));
+        QCOMPARE(life->Table()[std::size_t(TableIndexOf(16 | 15))], std::uint8_t(0));
+    }
+
+    // A Hensel rule is isotropic, and prints as before whichever way it came.
+    void isotropicMapPrintsAsHensel()
+    {
+        std::string error;
+        const Rule hensel = *Rule::Parse("B2-a/S12", error);
+        std::array<bool, 512> outcome;
+        for (int n = 0; n < 512; ++n)
+            outcome[std::size_t(n)] = hensel.Table()[std::size_t(TableIndexOf(n))] != 0;
+        const std::optional<Rule> map = Rule::Parse(MapOf(outcome).toStdString(), error);
+        QVERIFY2(map, error.c_str());
+        QVERIFY(*map == hensel && map->IsIsotropic());
+        QCOMPARE(QString::fromStdString(map->ToString()), QStringLiteral("B2-a/S12"));
     }
 
     void gridIsHandedBack()

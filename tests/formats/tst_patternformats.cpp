@@ -31,6 +31,10 @@ const QString GosperGun = QStringLiteral(
 const QString Glider = QStringLiteral(".O./..O/OOO");
 const QString RPentomino = QStringLiteral(".OO/OO./.O.");
 
+// Born of a north neighbour alone, nothing surviving: a rule that tells
+// directions apart.
+const QString NorthBirth =
+    QStringLiteral("MAPAAAAAAAAAAAAAAAAAAAAAIAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
 const QByteArray TooLargeEnd = " cells, larger than the board of 100 x 100 cells.";
 const QByteArray Refused = "\" is refused: ";
 const QByteArray NotMoore = "it is not a two-state rule on the Moore neighbourhood (%1); Brevanor runs only those.";
@@ -252,6 +256,9 @@ void TestPatternFormats::refusedPatterns_data()
                                                       << "Line 1: the rule \"b3/s23:t0,0" + Refused +
                                                              "it is made for a board of unbounded size that wraps "
                                                              "around; this board is 100 \u00d7 100.";
+    QTest::newRow("MAP rule a character short")
+        << QByteArray("x = 1, y = 1, rule = MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAA\no!")
+        << "Line 1: the rule \"MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDog..." + Refused + "a MAP rule has 86 base64 characters after \"MAP\", not 85.";
     QTest::newRow("rule on a #r line") << QByteArray("#r 34/34/5\nx = 1, y = 1\no!")
                                        << "Line 1: the rule \"34/34/5" + Refused +
                                               QByteArray(NotMoore).replace("%1", "a Generations rule, of dying states");
@@ -434,6 +441,13 @@ void TestPatternFormats::patternRules_data()
     QTest::newRow("plaintext, a rule line") << QByteArray("!Name: x\n!Rule: B2-a/S12\n.O\n") << "B2-a/S12";
     QTest::newRow("plaintext without one") << QByteArray("!Name: x\n.O\n") << QString();
     QTest::newRow("Life 1.06") << QByteArray("#Life 1.06\n0 0\n") << QString();
+    QTest::newRow("RLE, Conway's rule as MAP")
+        << QByteArray("x = 3, y = 3, rule = MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA\nbo$2bo$3o!") << "B3/S23";
+    QTest::newRow("RLE, a MAP rule on this board")
+        << QByteArray("x = 3, y = 3, rule = MAPAAAAAAAAAAAAAAAAAAAAAIAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA:T100,100\nbo$2bo$3o!") << NorthBirth;
+    QTest::newRow("RLE, a MAP rule on a #r line") << QByteArray("#r MAPAAAAAAAAAAAAAAAAAAAAAIAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\nx = 3, y = 3\nbo$2bo$3o!") << NorthBirth;
+    QTest::newRow("Life 1.05, #R of a MAP rule") << QByteArray("#Life 1.05\n#R MAPAAAAAAAAAAAAAAAAAAAAAIAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\n#P 0 0\n*\n") << NorthBirth;
+    QTest::newRow("plaintext, a MAP rule") << QByteArray("!Name: x\n!Rule: MAPAAAAAAAAAAAAAAAAAAAAAIAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\n.O\n") << NorthBirth;
 }
 
 void TestPatternFormats::patternRules()
@@ -451,6 +465,10 @@ void TestPatternFormats::rulesWrittenAndReadBack_data()
     QTest::addColumn<QString>("rule");
     for (const char *rule : {"B3/S23", "B36/S23", "B2-a/S12", "B3/S2-i34q", "B0/S8", "B2/S"})
         QTest::newRow(rule) << QString::fromLatin1(rule);
+    QTest::newRow("a MAP rule") << NorthBirth;
+    // B0 without S8, told apart by direction: born on nothing or on a west
+    // neighbour alone.
+    QTest::newRow("a MAP rule with B0") << QStringLiteral("MAPgAAAAIAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
 }
 
 // Copies and saves write the rule: RLE in its header, plaintext in a "!Rule:"

@@ -28,6 +28,11 @@ QListWidgetItem *ItemFor(QListWidget *list, const Rule &rule)
     return nullptr;
 }
 
+// Born of a north neighbour alone: a rule that tells directions apart,
+// whose text is 89 characters.
+const char *const NorthBirth =
+    "MAPAAAAAAAAAAAAAAAAAAAAAIAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+
 } // namespace
 
 class RuleDialogTest : public QObject
@@ -156,6 +161,31 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), dialog.RecentList());
         QCOMPARE(dialog.RuleField()->text(), QStringLiteral("B34/S34"));
         QVERIFY(dialog.ChosenRule() == Parsed("B34/S34"));
+    }
+
+    // A MAP rule typed, or among those last used, shows cut short with the
+    // whole text in the tooltip, and the dialog keeps its width.
+    void aMapRuleKeepsTheDialogsWidth()
+    {
+        RuleDialog dialog(Rule::Conway(), {Parsed(NorthBirth), Rule::Conway()});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const int width = dialog.width();
+        const int hinted = dialog.sizeHint().width(), least = dialog.minimumSizeHint().width();
+
+        Type(dialog, QString::fromLatin1(NorthBirth));
+        QVERIFY(dialog.ChosenRule() == Parsed(NorthBirth));
+        QCOMPARE(dialog.RuleField()->text(), QString::fromLatin1(NorthBirth));
+        QVERIFY(dialog.ProblemLabel()->text().startsWith(QStringLiteral("MAPAAAAAAAA\u2026: ")));
+        const QListWidgetItem *recent = dialog.RecentList()->item(0);
+        QCOMPARE(recent->text(), QStringLiteral("MAPAAAAAAAA\u2026"));
+        QCOMPARE(recent->toolTip(), QString::fromLatin1(NorthBirth));
+        QCOMPARE(recent->data(Qt::UserRole).toString(), QString::fromLatin1(NorthBirth));
+        QCOMPARE(dialog.RecentList()->item(1)->toolTip(), QString());
+        QApplication::processEvents();
+        QCOMPARE(dialog.width(), width);
+        QCOMPARE(dialog.sizeHint().width(), hinted);
+        QCOMPARE(dialog.minimumSizeHint().width(), least);
     }
 
     void titlesNameTheRule_data()

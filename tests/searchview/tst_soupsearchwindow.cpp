@@ -193,6 +193,38 @@ private slots:
         QVERIFY(Window()->isVisible());
     }
 
+    // A MAP rule's 89 characters are cut short in the label, whole in its
+    // tooltip, and the window keeps its width; the search takes it whole,
+    // and says under its objects that their codes lump turns together.
+    void aMapRuleIsShownCutShort()
+    {
+        const char *northBirth =
+            "MAPAAAAAAAAAAAAAAAAAAAAAIAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+        OpenWindow();
+        const int width = Window()->width(), least = Window()->minimumSizeHint().width();
+        ActivateForm1();
+        Form1->history().RecordStep([&] {
+            SetGenerationRule(Parsed(northBirth));
+            PaintWholeBoard();
+        });
+        Window()->activateWindow();
+        QTRY_COMPARE(Window()->ruleLabel()->text(), QStringLiteral("MAPAAAAAAAA\u2026"));
+        QCOMPARE(Window()->ruleLabel()->toolTip(), QString::fromLatin1(northBirth));
+        QCoreApplication::processEvents();
+        QCOMPARE(Window()->width(), width);
+        QCOMPARE(Window()->minimumSizeHint().width(), least);
+        QVERIFY(!Window()->objectsNote()->isVisible());
+        RunSearch(2, "map");
+        QCOMPARE(Window()->searchedRule(), QString::fromLatin1(northBirth));
+        QVERIFY(Window()->search().Settings().Rule == Parsed(northBirth).Table());
+        // Its objects' codes lump turns together, and the window says so.
+        QVERIFY(Window()->objectsNote()->isVisible());
+        QCOMPARE(Window()->width(), width);
+        SetGenerationRule(Rule::Conway());
+        RunSearch(1, "life");
+        QVERIFY(!Window()->objectsNote()->isVisible());
+    }
+
     // The search runs the board's rule as it is at Start, and shows it.
     void searchRunsTheBoardsRule()
     {
