@@ -239,6 +239,40 @@ MapOutcomes RandomMap(std::mt19937 &random, bool birthOnZero, bool survivalOnEig
     return outcomes;
 }
 
+// Runs rule from start, the board stored at generation 0, for generations
+// generations, by the window's generation and on planes of one's own: each
+// stored board must be the true one that evaluate(current, next) leads to,
+// complemented where Rule::StoredComplemented says.
+template <typename Evaluate>
+void FollowStoredBoards(const Rule &rule, const Plane &start, int generations, Evaluate &&evaluate)
+{
+    SetGenerationRule(rule);
+    SimulationState = TSimulationState();
+    std::memcpy(CurrentPlane, start, sizeof CurrentPlane);
+    Plane truth, own;
+    if (rule.StoredComplemented(0))
+        Complement(start, truth);
+    else
+        std::memcpy(truth, start, sizeof truth);
+    std::memcpy(own, start, sizeof own);
+    for (int generation = 1; generation <= generations; ++generation) {
+        Plane next, shown, ownNext;
+        evaluate(truth, next);
+        std::memcpy(truth, next, sizeof truth);
+        if (rule.StoredComplemented(generation))
+            Complement(truth, shown);
+        else
+            std::memcpy(shown, truth, sizeof shown);
+        ++SimulationState.GenerationCount;
+        ComputeNextGeneration();
+        CommitGeneration();
+        QVERIFY2(SamePlane(CurrentPlane, shown), qPrintable(QStringLiteral("generation %1").arg(generation)));
+        AdvancePlane(own, ownNext, rule, generation - 1);
+        std::memcpy(own, ownNext, sizeof own);
+        QVERIFY(SamePlane(own, shown));
+    }
+}
+
 } // namespace
 
 class GenerationRuleTest : public QObject
@@ -357,36 +391,13 @@ private slots:
         const std::optional<Rule> value = Rule::Parse(rule.toStdString(), error);
         QVERIFY2(value, error.c_str());
         const Expected expected = ExpectedOf(rule);
-        SetGenerationRule(*value);
-
+        for (int generation = 0; generation <= 12; ++generation)
+            QCOMPARE(value->StoredComplemented(generation), survivalOnEight || generation % 2 == 1);
         std::mt19937 random(qHash(rule));
-        RandomPlane(CurrentPlane, random, 0.3);
-        Plane truth;
-        if (survivalOnEight)
-            Complement(CurrentPlane, truth);
-        else
-            std::memcpy(truth, CurrentPlane, sizeof truth);
-        Plane own;
-        std::memcpy(own, CurrentPlane, sizeof own);
-        for (int generation = 1; generation <= 12; ++generation) {
-            Plane next, shown, ownNext;
-            Evaluate(expected, truth, next);
-            std::memcpy(truth, next, sizeof truth);
-            const bool complemented = survivalOnEight || generation % 2 == 1;
-            QCOMPARE(value->StoredComplemented(generation), complemented);
-            if (complemented)
-                Complement(truth, shown);
-            else
-                std::memcpy(shown, truth, sizeof shown);
-
-            ++SimulationState.GenerationCount;
-            ComputeNextGeneration();
-            CommitGeneration();
-            QVERIFY2(SamePlane(CurrentPlane, shown), qPrintable(QStringLiteral("generation %1").arg(generation)));
-            AdvancePlane(own, ownNext, *value, generation - 1);
-            std::memcpy(own, ownNext, sizeof own);
-            QVERIFY(SamePlane(own, shown));
-        }
+        Plane start;
+        RandomPlane(start, random, 0.3);
+        FollowStoredBoards(*value, start, 12,
+                           [&](const Plane &current, Plane &next) { Evaluate(expected, current, next); });
     }
 
     void mapRulesAgainstCellByCell_data()
@@ -423,30 +434,10 @@ private slots:
         RandomPlane(start, random, 0.4);
         for (const bool vector : {true, false}) {
             SetVectorScans(vector);
-            SetGenerationRule(*value);
-            SimulationState = TSimulationState();
-            std::memcpy(CurrentPlane, start, sizeof CurrentPlane);
-            Plane truth, own;
-            std::memcpy(truth, start, sizeof truth);
-            if (value->StoredComplemented(0))
-                Complement(start, truth);
-            std::memcpy(own, start, sizeof own);
-            for (int generation = 1; generation <= 6; ++generation) {
-                Plane next, shown, ownNext;
-                EvaluateMap(outcomes, truth, next);
-                std::memcpy(truth, next, sizeof truth);
-                if (value->StoredComplemented(generation))
-                    Complement(truth, shown);
-                else
-                    std::memcpy(shown, truth, sizeof shown);
-                ++SimulationState.GenerationCount;
-                ComputeNextGeneration();
-                CommitGeneration();
-                QVERIFY2(SamePlane(CurrentPlane, shown), qPrintable(QStringLiteral("generation %1").arg(generation)));
-                AdvancePlane(own, ownNext, *value, generation - 1);
-                std::memcpy(own, ownNext, sizeof own);
-                QVERIFY(SamePlane(own, shown));
-            }
+            FollowStoredBoards(*value, start, 6,
+                               [&](const Plane &current, Plane &next) { EvaluateMap(outcomes, current, next); });
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 

@@ -3,6 +3,7 @@
 // worse than any other tried, with as many nodes as the search promised.
 #include "engine/Rule.h"
 #include "search/RuleDiagram.h"
+#include "support/ParsedRule.h"
 
 #include <QtTest>
 
@@ -17,11 +18,7 @@ namespace {
 
 RuleTable TableOf(const char *rule)
 {
-    std::string error;
-    const std::optional<Rule> parsed = Rule::Parse(rule, error);
-    if (!parsed)
-        qFatal("%s: %s", rule, error.c_str());
-    return parsed->Table();
+    return Parsed(rule).Table();
 }
 
 RuleTable RandomTable(unsigned seed, int percentOn)

@@ -4,6 +4,7 @@
 // and from two, and a stop that loses nothing it counted.
 #include "engine/Rule.h"
 #include "search/SoupSearch.h"
+#include "support/ParsedRule.h"
 
 #include <QtTest>
 
@@ -49,11 +50,7 @@ Cells ReferenceStep(const Cells &board, const RuleTable &table)
 
 RuleTable TableOf(const char *rule)
 {
-    std::string error;
-    const std::optional<Rule> parsed = Rule::Parse(rule, error);
-    if (!parsed)
-        qFatal("%s: %s", rule, error.c_str());
-    return parsed->Table();
+    return Parsed(rule).Table();
 }
 
 // Half the entries on, at random; entry 0 as asked (1: B0).
