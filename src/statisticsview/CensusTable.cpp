@@ -275,6 +275,13 @@ void CensusTable::leaveEvent(QEvent *event)
     outlineSelection();
 }
 
+void CensusTable::showEvent(QShowEvent *event)
+{
+    QTableWidget::showEvent(event);
+    // Hidden, it outlined nothing; the rows still selected are outlined again.
+    outlineSelection();
+}
+
 void CensusTable::hideEvent(QHideEvent *event)
 {
     QTableWidget::hideEvent(event);

@@ -251,6 +251,12 @@ private slots:
 
         Window()->hide();
         QTRY_VERIFY(!outline->isVisible());
+        // Shown again over the same board: the row still selected is
+        // outlined again.
+        Window()->show();
+        QTRY_VERIFY(outline->isVisible());
+        QVERIFY(outline->inRegion(98, 49));
+        QVERIFY(!outline->inRegion(19, 19));
     }
 
     // During a run the table is greyed and outlines nothing; after Stop it
