@@ -61,12 +61,12 @@ inline void AdvanceColumn(int column)
 
 } // namespace
 
-void SetGenerationRule(const Rule &rule)
+void SetGenerationRule(const Rule &rule, PlaneScans scans)
 {
     GenerationSteps &steps = Steps();
     steps.Value = rule;
-    steps.FromEven = PlaneStepper(rule.StoredStep(0));
-    steps.FromOdd = PlaneStepper(rule.StoredStep(1));
+    steps.FromEven = PlaneStepper(rule.StoredStep(0), scans);
+    steps.FromOdd = PlaneStepper(rule.StoredStep(1), scans);
     steps.Conway = steps.FromEven.IsConway() && steps.FromOdd.IsConway();
 }
 

@@ -11,6 +11,7 @@
 // allocates, and nothing here knows about the window.
 #pragma once
 
+#include "engine/PlaneScans.h"
 #include "engine/Rule.h"
 
 #include <cstdint>
@@ -83,9 +84,10 @@ inline std::int32_t CountNeighbours()
     return count;
 }
 
-// The rule that ComputeNextGeneration applies: Conway's B3/S23 at start.
-// Set and read on the user-interface thread; work beside it takes a copy.
-void SetGenerationRule(const Rule &rule);
+// The rule that ComputeNextGeneration applies: Conway's B3/S23 at start,
+// stepped by the scans given (PlaneScans.h). Set and read on the
+// user-interface thread; work beside it takes a copy.
+void SetGenerationRule(const Rule &rule, PlaneScans scans = PlaneScans::Fastest);
 const Rule &GenerationRule();
 
 // Fills all of NextPlane from CurrentPlane by GenerationRule(): with B3/S23,

@@ -13,15 +13,6 @@ namespace {
 
 constexpr int Last = PlaneSize - 1;
 
-bool VectorScans = true;
-
-#ifdef BREVANOR_COUNTS_SSSE3
-bool UsesSsse3()
-{
-    return VectorScans && __builtin_cpu_supports("ssse3");
-}
-#endif
-
 // The west, middle and east columns around column x, wrapped.
 struct Columns {
     const std::uint8_t *West, *Middle, *East;
@@ -89,8 +80,13 @@ int TableIndexOfRows(unsigned rows)
 
 } // namespace
 
-PlaneStepper::PlaneStepper(const RuleTable &table)
+PlaneStepper::PlaneStepper(const RuleTable &table, PlaneScans scans)
 {
+#ifdef BREVANOR_COUNTS_SSSE3
+    Vector = scans == PlaneScans::Fastest && __builtin_cpu_supports("ssse3");
+#else
+    (void)scans;
+#endif
     static constexpr RuleTable Conway = ConwayRuleTable();
     if (table == Conway)
         return;
@@ -124,7 +120,7 @@ void PlaneStepper::Advance(const Plane &current, Plane &next) const
     case Kinds::Counts:
     case Kinds::Neighbourhood:
 #ifdef BREVANOR_COUNTS_SSSE3
-        if (UsesSsse3()) {
+        if (Vector) {
             if (Kind == Kinds::Counts)
                 AdvanceByCountSsse3(current, next, ByCount.data());
             else
@@ -137,14 +133,9 @@ void PlaneStepper::Advance(const Plane &current, Plane &next) const
     }
 }
 
-void SetVectorScans(bool on)
+void AdvancePlane(const Plane &current, Plane &next, const Rule &rule, std::int32_t generation, PlaneScans scans)
 {
-    VectorScans = on;
-}
-
-void AdvancePlane(const Plane &current, Plane &next, const Rule &rule, std::int32_t generation)
-{
-    PlaneStepper(rule.StoredStep(generation)).Advance(current, next);
+    PlaneStepper(rule.StoredStep(generation), scans).Advance(current, next);
 }
 
 int CountLiveCells(const Plane &plane)

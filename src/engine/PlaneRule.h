@@ -17,6 +17,7 @@
 #pragma once
 
 #include "engine/Board.h"
+#include "engine/PlaneScans.h"
 #include "engine/RuleTable.h"
 
 #include <array>
@@ -25,7 +26,7 @@
 class PlaneStepper {
 public:
     // table: the transitions to apply, indexed as RuleTable.h says.
-    explicit PlaneStepper(const RuleTable &table);
+    explicit PlaneStepper(const RuleTable &table, PlaneScans scans = PlaneScans::Fastest);
 
     bool IsConway() const { return Kind == Kinds::Conway; }
     bool IsTotalistic() const { return Kind != Kinds::Neighbourhood; }
@@ -37,6 +38,8 @@ public:
 private:
     enum class Kinds { Conway, Counts, Neighbourhood };
     Kinds Kind = Kinds::Conway;
+    // SSSE3 allowed and present.
+    bool Vector = false;
     // By the live neighbours: bit 0 set for a birth, bit 1 for a survival,
     // of every class; bit 2 for births, bit 3 for survivals, of some.
     alignas(16) std::array<std::uint8_t, 16> ByCount{};
@@ -45,15 +48,11 @@ private:
     std::array<std::uint8_t, 512> ByRows{};
 };
 
-// Whether the scans may use SSSE3 where the processor has it; on at start.
-// Off, every rule but Conway's takes the portable row scan, so that tests
-// check it on any processor.
-void SetVectorScans(bool on);
-
 // Fills next from current by rule, as the window's generation does for a
 // board stored at generation (see Rule::StoredStep): the same cells, the
 // same result. current and next must be different planes.
-void AdvancePlane(const Plane &current, Plane &next, const Rule &rule, std::int32_t generation);
+void AdvancePlane(const Plane &current, Plane &next, const Rule &rule, std::int32_t generation,
+                  PlaneScans scans = PlaneScans::Fastest);
 
 // The number of live cells of plane.
 int CountLiveCells(const Plane &plane);

@@ -240,13 +240,14 @@ MapOutcomes RandomMap(std::mt19937 &random, bool birthOnZero, bool survivalOnEig
 }
 
 // Runs rule from start, the board stored at generation 0, for generations
-// generations, by the window's generation and on planes of one's own: each
+// generations, by the window's generation and on planes of one's own, both
+// with the scans given: each
 // stored board must be the true one that evaluate(current, next) leads to,
 // complemented where Rule::StoredComplemented says.
 template <typename Evaluate>
-void FollowStoredBoards(const Rule &rule, const Plane &start, int generations, Evaluate &&evaluate)
+void FollowStoredBoards(const Rule &rule, PlaneScans scans, const Plane &start, int generations, Evaluate &&evaluate)
 {
-    SetGenerationRule(rule);
+    SetGenerationRule(rule, scans);
     SimulationState = TSimulationState();
     std::memcpy(CurrentPlane, start, sizeof CurrentPlane);
     Plane truth, own;
@@ -267,7 +268,7 @@ void FollowStoredBoards(const Rule &rule, const Plane &start, int generations, E
         ComputeNextGeneration();
         CommitGeneration();
         QVERIFY2(SamePlane(CurrentPlane, shown), qPrintable(QStringLiteral("generation %1").arg(generation)));
-        AdvancePlane(own, ownNext, rule, generation - 1);
+        AdvancePlane(own, ownNext, rule, generation - 1, scans);
         std::memcpy(own, ownNext, sizeof own);
         QVERIFY(SamePlane(own, shown));
     }
@@ -282,7 +283,6 @@ class GenerationRuleTest : public QObject
 private slots:
     void cleanup()
     {
-        SetVectorScans(true);
         SetGenerationRule(Rule::Conway());
         SimulationState = TSimulationState();
     }
@@ -333,12 +333,12 @@ private slots:
             Plane evaluated, own;
             Evaluate(expected, CurrentPlane, evaluated);
             // With the processor's vector scans, and with the portable ones.
-            for (const bool vector : {true, false}) {
-                SetVectorScans(vector);
+            for (const PlaneScans scans : {PlaneScans::Fastest, PlaneScans::Portable}) {
+                SetGenerationRule(*value, scans);
                 SimulationState.GenerationCount = 1;
                 ComputeNextGeneration();
                 QVERIFY(SamePlane(NextPlane, evaluated));
-                AdvancePlane(CurrentPlane, own, *value, 0);
+                AdvancePlane(CurrentPlane, own, *value, 0, scans);
                 QVERIFY(SamePlane(own, evaluated));
             }
         }
@@ -396,7 +396,7 @@ private slots:
         std::mt19937 random(qHash(rule));
         Plane start;
         RandomPlane(start, random, 0.3);
-        FollowStoredBoards(*value, start, 12,
+        FollowStoredBoards(*value, PlaneScans::Fastest, start, 12,
                            [&](const Plane &current, Plane &next) { Evaluate(expected, current, next); });
     }
 
@@ -432,9 +432,8 @@ private slots:
         QVERIFY(!value->IsIsotropic());
         Plane start;
         RandomPlane(start, random, 0.4);
-        for (const bool vector : {true, false}) {
-            SetVectorScans(vector);
-            FollowStoredBoards(*value, start, 6,
+        for (const PlaneScans scans : {PlaneScans::Fastest, PlaneScans::Portable}) {
+            FollowStoredBoards(*value, scans, start, 6,
                                [&](const Plane &current, Plane &next) { EvaluateMap(outcomes, current, next); });
             if (QTest::currentTestFailed())
                 return;
