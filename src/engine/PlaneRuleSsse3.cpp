@@ -22,6 +22,23 @@ inline __m128i Load(const std::uint8_t *at)
     return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
 }
 
+// The live neighbours of the sixteen cells of rows y to y + 15 in the
+// middle column, as bytes.
+inline __m128i NeighbourSums(const std::uint8_t *west, const std::uint8_t *middle, const std::uint8_t *east, int y)
+{
+    __m128i sum = _mm_add_epi8(Load(west + y - 1), Load(west + y));
+    sum = _mm_add_epi8(sum, Load(west + y + 1));
+    sum = _mm_add_epi8(sum, Load(middle + y - 1));
+    sum = _mm_add_epi8(sum, Load(middle + y + 1));
+    sum = _mm_add_epi8(sum, Load(east + y - 1));
+    sum = _mm_add_epi8(sum, Load(east + y));
+    return _mm_add_epi8(sum, Load(east + y + 1));
+}
+
+// Rows 1 to 98 in vectors of 16; the last one overlaps the one before,
+// which writes the same values again.
+constexpr int Starts[] = {1, 17, 33, 49, 65, 81, Last - 16};
+
 } // namespace
 
 // byCount[n]: bit 0 for a birth on n live neighbours, bit 1 for a survival.
@@ -29,23 +46,13 @@ void AdvanceByCountSsse3(const Plane &current, Plane &next, const std::uint8_t *
 {
     const __m128i table = Load(byCount);
     const __m128i one = _mm_set1_epi8(1);
-    // Rows 1 to 98 in vectors of 16; the last one overlaps the one before,
-    // which writes the same values again.
-    constexpr int Starts[] = {1, 17, 33, 49, 65, 81, Last - 16};
     for (int x = 0; x < PlaneSize; ++x) {
         const std::uint8_t *west = current[x == 0 ? Last : x - 1];
         const std::uint8_t *middle = current[x];
         const std::uint8_t *east = current[x == Last ? 0 : x + 1];
         std::uint8_t *column = next[x];
         for (const int y : Starts) {
-            __m128i sum = _mm_add_epi8(Load(west + y - 1), Load(west + y));
-            sum = _mm_add_epi8(sum, Load(west + y + 1));
-            sum = _mm_add_epi8(sum, Load(middle + y - 1));
-            sum = _mm_add_epi8(sum, Load(middle + y + 1));
-            sum = _mm_add_epi8(sum, Load(east + y - 1));
-            sum = _mm_add_epi8(sum, Load(east + y));
-            sum = _mm_add_epi8(sum, Load(east + y + 1));
-            const __m128i entry = _mm_shuffle_epi8(table, sum);
+            const __m128i entry = _mm_shuffle_epi8(table, NeighbourSums(west, middle, east, y));
             // The entry's bit 0 for a dead cell, bit 1 for a live one.
             const __m128i wanted = _mm_add_epi8(Load(middle + y), one);
             const __m128i alive = _mm_min_epu8(_mm_and_si128(entry, wanted), one);
@@ -69,7 +76,6 @@ void AdvanceByClassSsse3(const Plane &current, Plane &next, const std::uint8_t *
     const __m128i table = Load(byCount);
     const __m128i one = _mm_set1_epi8(1);
     const __m128i zero = _mm_setzero_si128();
-    constexpr int Starts[] = {1, 17, 33, 49, 65, 81, Last - 16};
     for (int x = 0; x < PlaneSize; ++x) {
         const std::uint8_t *west = current[x == 0 ? Last : x - 1];
         const std::uint8_t *middle = current[x];
@@ -81,14 +87,7 @@ void AdvanceByClassSsse3(const Plane &current, Plane &next, const std::uint8_t *
             column[y] = byRows[row(up) | row(y) << 3 | row(down) << 6];
         };
         for (const int y : Starts) {
-            __m128i sum = _mm_add_epi8(Load(west + y - 1), Load(west + y));
-            sum = _mm_add_epi8(sum, Load(west + y + 1));
-            sum = _mm_add_epi8(sum, Load(middle + y - 1));
-            sum = _mm_add_epi8(sum, Load(middle + y + 1));
-            sum = _mm_add_epi8(sum, Load(east + y - 1));
-            sum = _mm_add_epi8(sum, Load(east + y));
-            sum = _mm_add_epi8(sum, Load(east + y + 1));
-            const __m128i entry = _mm_shuffle_epi8(table, sum);
+            const __m128i entry = _mm_shuffle_epi8(table, NeighbourSums(west, middle, east, y));
             const __m128i wanted = _mm_add_epi8(Load(middle + y), one);
             _mm_storeu_si128(reinterpret_cast<__m128i *>(column + y), _mm_min_epu8(_mm_and_si128(entry, wanted), one));
             // wanted is 1 or 2 in each byte: shifted by 2, bit 2 or 3.
