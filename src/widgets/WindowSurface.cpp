@@ -26,7 +26,7 @@ WindowSurface::~WindowSurface() = default;
 void WindowSurface::fillCell(int x, int y, CellColour colour)
 {
     Board->setCell(x, y, colour);
-    const int cell = x * 100 + y;
+    const int cell = x * PlaneSize + y;
     if (!WholeBoard && !Pending[cell]) {
         Pending[cell] = true;
         PendingCells.push_back(cell);
@@ -50,8 +50,8 @@ void WindowSurface::flush()
             return;
         for (const int cell : PendingCells) {
             Pending[cell] = false;
-            const int x = cell / 100;
-            const int y = cell % 100;
+            const int x = cell / PlaneSize;
+            const int y = cell % PlaneSize;
             fills->add(Board->cellInWindow(x, y), Board->shownColour(x, y));
         }
         PendingCells.clear();
@@ -70,7 +70,7 @@ void WindowSurface::flush()
     WholeBoard = false;
     for (const int cell : PendingCells) {
         Pending[cell] = false;
-        tiles[cell % 100 / TileCells] |= std::uint64_t(1) << (cell / 100 / TileCells);
+        tiles[cell % PlaneSize / TileCells] |= std::uint64_t(1) << (cell / PlaneSize / TileCells);
     }
     PendingCells.clear();
     // A count drawn straight into the window is not in Qt's copy of it,

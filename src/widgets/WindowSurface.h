@@ -9,7 +9,9 @@
 // repainted through Qt, with the counter box in the same repaint.
 #pragma once
 
+#include "engine/Board.h"
 #include "view/BoardSurface.h"
+#include "view/BoardView.h"
 
 #include <QObject>
 #include <array>
@@ -45,8 +47,8 @@ private:
     // fewer pixels, but every run of them is one more rectangle to paint and
     // send; on a running soup 2 x 2 cells did best of 1, 2, 4, 5 and 10.
     static constexpr int TileCells = 2;
-    static constexpr int TilesPerSide = 100 / TileCells;
-    static constexpr int TilePixels = TileCells * 5;
+    static constexpr int TilesPerSide = PlaneSize / TileCells;
+    static constexpr int TilePixels = TileCells * CellSize;
     static_assert(TilesPerSide <= 64, "a row of tiles is one 64-bit mask");
     // Per row of tiles, one bit per column of tiles.
     using TileRows = std::array<std::uint64_t, TilesPerSide>;
@@ -58,7 +60,7 @@ private:
     CounterBox *Counter;
     // The cells filled since the last flush, once each: for direct fills,
     // and the tiles they lie in for a flush through Qt.
-    std::array<bool, 100 * 100> Pending{};
+    std::array<bool, PlaneCells> Pending{};
     std::vector<int> PendingCells;
     bool WholeBoard = false;
     bool CountShown = false;
