@@ -159,9 +159,9 @@ struct RuleLine {
 };
 
 // Reads text as Parse does, but hands any well-formed grid back instead of
-// judging it, for the formats to refuse with a message of their own. A
-// malformed grid, or a rule that is not two-state on the Moore
-// neighbourhood, is refused here as in Parse.
+// judging it (Parse refuses every grid but this board's with the grid's
+// Mismatch()). A malformed grid, or a rule that is not two-state on the
+// Moore neighbourhood, is refused here as in Parse.
 std::optional<RuleLine> ParseRuleLine(std::string_view text, std::string &error);
 
 // The Hensel class of a cell's eight neighbours (RuleTable bits 0 to 7): its

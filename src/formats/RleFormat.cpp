@@ -34,12 +34,10 @@ std::string ReadRuleOf(std::int64_t line, std::string_view rule, PatternStage &s
 {
     rule = TrimBlanks(rule);
     std::string error;
-    const std::optional<RuleLine> read = ParseRuleLine(rule, error);
-    if (read && read->Grid && !read->Grid->IsThisBoard())
-        error = read->Grid->Mismatch();
-    if (!read || !error.empty())
+    const std::optional<Rule> read = Rule::Parse(rule, error);
+    if (!read)
         return LineMessage(line, "the rule " + QuoteForMessage(rule) + " is refused: " + error + ".");
-    stage.PatternRule = read->Value;
+    stage.PatternRule = *read;
     return {};
 }
 
