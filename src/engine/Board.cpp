@@ -19,9 +19,8 @@ struct GenerationSteps {
     Rule Value;
     PlaneStepper FromEven{Value.StoredStep(0)};
     PlaneStepper FromOdd{Value.StoredStep(1)};
-    // Both parities step by Conway's rule: the scan of CountNeighbours
-    // below, kept apart from the rule so that a generation tests one flag.
-    bool Conway = true;
+    // Both parities step by Conway's rule: the scan of CountNeighbours below.
+    bool IsConway() const { return FromEven.IsConway() && FromOdd.IsConway(); }
 };
 
 GenerationSteps &Steps()
@@ -67,7 +66,6 @@ void SetGenerationRule(const Rule &rule, PlaneScans scans)
     steps.Value = rule;
     steps.FromEven = PlaneStepper(rule.StoredStep(0), scans);
     steps.FromOdd = PlaneStepper(rule.StoredStep(1), scans);
-    steps.Conway = steps.FromEven.IsConway() && steps.FromOdd.IsConway();
 }
 
 const Rule &GenerationRule()
@@ -78,7 +76,7 @@ const Rule &GenerationRule()
 void ComputeNextGeneration()
 {
     const GenerationSteps &steps = Steps();
-    if (!steps.Conway) {
+    if (!steps.IsConway()) {
         // NextPlane is generation GenerationCount, so CurrentPlane is stored
         // at the other parity.
         const PlaneStepper &step = (SimulationState.GenerationCount & 1) != 0 ? steps.FromEven : steps.FromOdd;
