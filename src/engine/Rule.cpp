@@ -1,5 +1,7 @@
 #include "engine/Rule.h"
 
+#include "engine/Board.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -713,11 +715,13 @@ const std::vector<NamedRule> &RuleNames()
 
 bool RuleGrid::IsThisBoard() const
 {
-    return Shape == 'T' && Width == 100 && Height == 100 && Plain;
+    return Shape == 'T' && Width == PlaneSize && Height == PlaneSize && Plain;
 }
 
 std::string RuleGrid::Mismatch() const
 {
+    const std::string size = std::to_string(PlaneSize);
+    const std::string thisBoard = "; this board is " + size + " × " + size;
     std::string board;
     if (Width == 0 || Height == 0)
         board = std::string("board of unbounded ") + (Width == Height ? "size" : Width == 0 ? "width" : "height");
@@ -726,13 +730,13 @@ std::string RuleGrid::Mismatch() const
     switch (Shape) {
     case 'T':
         return "it is made for a " + board + (Plain ? " that wraps around" : " that wraps around with a shift or a twist") +
-               "; this board is 100 × 100";
+               thisBoard;
     case 'P': board += " whose edges end"; break;
     case 'K': board += " whose edges join as a Klein bottle"; break;
     case 'C': board += " whose edges join as a cross-surface"; break;
     default: board += " whose edges join as a sphere"; break;
     }
-    return "it is made for a " + board + "; this board is 100 × 100 and wraps around";
+    return "it is made for a " + board + thisBoard + " and wraps around";
 }
 
 std::string HenselClassOf(std::uint8_t neighbourhood)
