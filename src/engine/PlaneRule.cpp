@@ -1,5 +1,7 @@
 #include "engine/PlaneRule.h"
 
+#include "engine/PlaneColumns.h"
+
 #include <bit>
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -13,23 +15,10 @@ namespace {
 
 constexpr int Last = PlaneSize - 1;
 
-// The west, middle and east columns around column x, wrapped.
-struct Columns {
-    const std::uint8_t *West, *Middle, *East;
-    Columns(const Plane &plane, int x)
-        : West(plane[x == 0 ? Last : x - 1]), Middle(plane[x]), East(plane[x == Last ? 0 : x + 1])
-    {
-    }
-    int Count(int up, int y, int down) const
-    {
-        return West[up] + West[y] + West[down] + Middle[up] + Middle[down] + East[up] + East[y] + East[down];
-    }
-};
-
 void AdvanceConway(const Plane &current, Plane &next)
 {
     for (int x = 0; x < PlaneSize; ++x) {
-        const Columns columns(current, x);
+        const PlaneColumns columns(current, x);
         for (int y = 0; y < PlaneSize; ++y) {
             const int neighbours = columns.Count(y == 0 ? Last : y - 1, y, y == Last ? 0 : y + 1);
             next[x][y] = (neighbours | columns.Middle[y]) == 3;
@@ -53,9 +42,9 @@ void AdvanceByRows(const Plane &current, Plane &next, const std::uint8_t *byRows
     alignas(16) std::uint8_t rows[PlaneSize + 2];
     alignas(16) std::uint16_t windows[PlaneSize];
     for (int x = 0; x < PlaneSize; ++x) {
-        const Columns columns(current, x);
+        const PlaneColumns columns(current, x);
         for (int y = 0; y < PlaneSize; ++y)
-            rows[y + 1] = std::uint8_t(columns.West[y] | columns.Middle[y] << 1 | columns.East[y] << 2);
+            rows[y + 1] = std::uint8_t(columns.Row(y));
         rows[0] = rows[PlaneSize];
         rows[PlaneSize + 1] = rows[1];
         for (int y = 0; y < PlaneSize; ++y)

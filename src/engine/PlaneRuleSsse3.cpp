@@ -6,7 +6,7 @@
 // processor.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 
-#include "engine/Board.h"
+#include "engine/PlaneColumns.h"
 
 #include <cstdint>
 #include <immintrin.h>
@@ -24,15 +24,15 @@ inline __m128i Load(const std::uint8_t *at)
 
 // The live neighbours of the sixteen cells of rows y to y + 15 in the
 // middle column, as bytes.
-inline __m128i NeighbourSums(const std::uint8_t *west, const std::uint8_t *middle, const std::uint8_t *east, int y)
+inline __m128i NeighbourSums(const PlaneColumns &columns, int y)
 {
-    __m128i sum = _mm_add_epi8(Load(west + y - 1), Load(west + y));
-    sum = _mm_add_epi8(sum, Load(west + y + 1));
-    sum = _mm_add_epi8(sum, Load(middle + y - 1));
-    sum = _mm_add_epi8(sum, Load(middle + y + 1));
-    sum = _mm_add_epi8(sum, Load(east + y - 1));
-    sum = _mm_add_epi8(sum, Load(east + y));
-    return _mm_add_epi8(sum, Load(east + y + 1));
+    __m128i sum = _mm_add_epi8(Load(columns.West + y - 1), Load(columns.West + y));
+    sum = _mm_add_epi8(sum, Load(columns.West + y + 1));
+    sum = _mm_add_epi8(sum, Load(columns.Middle + y - 1));
+    sum = _mm_add_epi8(sum, Load(columns.Middle + y + 1));
+    sum = _mm_add_epi8(sum, Load(columns.East + y - 1));
+    sum = _mm_add_epi8(sum, Load(columns.East + y));
+    return _mm_add_epi8(sum, Load(columns.East + y + 1));
 }
 
 // Rows 1 to 98 in vectors of 16; the last one overlaps the one before,
@@ -47,22 +47,19 @@ void AdvanceByCountSsse3(const Plane &current, Plane &next, const std::uint8_t *
     const __m128i table = Load(byCount);
     const __m128i one = _mm_set1_epi8(1);
     for (int x = 0; x < PlaneSize; ++x) {
-        const std::uint8_t *west = current[x == 0 ? Last : x - 1];
-        const std::uint8_t *middle = current[x];
-        const std::uint8_t *east = current[x == Last ? 0 : x + 1];
+        const PlaneColumns columns(current, x);
         std::uint8_t *column = next[x];
         for (const int y : Starts) {
-            const __m128i entry = _mm_shuffle_epi8(table, NeighbourSums(west, middle, east, y));
+            const __m128i entry = _mm_shuffle_epi8(table, NeighbourSums(columns, y));
             // The entry's bit 0 for a dead cell, bit 1 for a live one.
-            const __m128i wanted = _mm_add_epi8(Load(middle + y), one);
+            const __m128i wanted = _mm_add_epi8(Load(columns.Middle + y), one);
             const __m128i alive = _mm_min_epu8(_mm_and_si128(entry, wanted), one);
             _mm_storeu_si128(reinterpret_cast<__m128i *>(column + y), alive);
         }
         // The first and last rows, with their neighbours across the edge.
         for (const int y : {0, Last}) {
             const int up = y == 0 ? Last : y - 1, down = y == Last ? 0 : y + 1;
-            const int sum = west[up] + west[y] + west[down] + middle[up] + middle[down] + east[up] + east[y] + east[down];
-            column[y] = (byCount[sum] >> middle[y]) & 1;
+            column[y] = (byCount[columns.Count(up, y, down)] >> columns.Middle[y]) & 1;
         }
     }
 }
@@ -77,18 +74,15 @@ void AdvanceByClassSsse3(const Plane &current, Plane &next, const std::uint8_t *
     const __m128i one = _mm_set1_epi8(1);
     const __m128i zero = _mm_setzero_si128();
     for (int x = 0; x < PlaneSize; ++x) {
-        const std::uint8_t *west = current[x == 0 ? Last : x - 1];
-        const std::uint8_t *middle = current[x];
-        const std::uint8_t *east = current[x == Last ? 0 : x + 1];
+        const PlaneColumns columns(current, x);
         std::uint8_t *column = next[x];
-        auto row = [&](int y) { return unsigned(west[y]) | unsigned(middle[y]) << 1 | unsigned(east[y]) << 2; };
         auto lookUp = [&](int y) {
             const int up = y == 0 ? Last : y - 1, down = y == Last ? 0 : y + 1;
-            column[y] = byRows[row(up) | row(y) << 3 | row(down) << 6];
+            column[y] = byRows[columns.Row(up) | columns.Row(y) << 3 | columns.Row(down) << 6];
         };
         for (const int y : Starts) {
-            const __m128i entry = _mm_shuffle_epi8(table, NeighbourSums(west, middle, east, y));
-            const __m128i wanted = _mm_add_epi8(Load(middle + y), one);
+            const __m128i entry = _mm_shuffle_epi8(table, NeighbourSums(columns, y));
+            const __m128i wanted = _mm_add_epi8(Load(columns.Middle + y), one);
             _mm_storeu_si128(reinterpret_cast<__m128i *>(column + y), _mm_min_epu8(_mm_and_si128(entry, wanted), one));
             // wanted is 1 or 2 in each byte: shifted by 2, bit 2 or 3.
             const __m128i mixed = _mm_and_si128(entry, _mm_slli_epi16(wanted, 2));
