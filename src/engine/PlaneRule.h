@@ -29,7 +29,6 @@ public:
     explicit PlaneStepper(const RuleTable &table, PlaneScans scans = PlaneScans::Fastest);
 
     bool IsConway() const { return Kind == Kinds::Conway; }
-    bool IsTotalistic() const { return Kind != Kinds::Neighbourhood; }
 
     // Fills all of next from current by the table on the 100 x 100 torus.
     // current and next must be different planes.
