@@ -1,5 +1,6 @@
 #include "widgets/BoardOutline.h"
 
+#include "view/BoardView.h"
 #include "widgets/BoardWidget.h"
 
 #include <QEvent>
@@ -7,12 +8,9 @@
 
 namespace {
 
-constexpr int Cells = 100;
-constexpr int CellPixels = 5;
-
 int Wrap(int index)
 {
-    return (index + Cells) % Cells;
+    return (index + PlaneSize) % PlaneSize;
 }
 
 } // namespace
@@ -37,11 +35,11 @@ bool BoardOutline::eventFilter(QObject *watched, QEvent *event)
 
 void BoardOutline::showCells(const std::vector<std::pair<int, int>> &cells)
 {
-    std::array<bool, Cells * Cells> region{};
+    std::array<bool, PlaneCells> region{};
     for (const auto &[x, y] : cells)
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
-                region[std::size_t(Wrap(x + dx) * Cells + Wrap(y + dy))] = true;
+                region[std::size_t(Wrap(x + dx) * PlaneSize + Wrap(y + dy))] = true;
     if (region == Region && isVisible() == !cells.empty())
         return;
     Region = region;
@@ -56,20 +54,20 @@ void BoardOutline::paintEvent(QPaintEvent *)
     const QColor colour = QColor::fromRgba(LineColour);
     // A border where a region cell meets one outside it, drawn on the
     // region's side; at the board's edge the neighbour is across the torus.
-    const auto outside = [this](int x, int y) { return !Region[std::size_t(Wrap(x) * Cells + Wrap(y))]; };
-    for (int x = 0; x < Cells; ++x) {
-        for (int y = 0; y < Cells; ++y) {
-            if (!Region[std::size_t(x * Cells + y)])
+    const auto outside = [this](int x, int y) { return !Region[std::size_t(Wrap(x) * PlaneSize + Wrap(y))]; };
+    for (int x = 0; x < PlaneSize; ++x) {
+        for (int y = 0; y < PlaneSize; ++y) {
+            if (!Region[std::size_t(x * PlaneSize + y)])
                 continue;
-            const int left = x * CellPixels, top = y * CellPixels;
+            const int left = x * CellSize, top = y * CellSize;
             if (outside(x - 1, y))
-                painter.fillRect(left, top, 1, CellPixels, colour);
+                painter.fillRect(left, top, 1, CellSize, colour);
             if (outside(x + 1, y))
-                painter.fillRect(left + CellPixels - 1, top, 1, CellPixels, colour);
+                painter.fillRect(left + CellSize - 1, top, 1, CellSize, colour);
             if (outside(x, y - 1))
-                painter.fillRect(left, top, CellPixels, 1, colour);
+                painter.fillRect(left, top, CellSize, 1, colour);
             if (outside(x, y + 1))
-                painter.fillRect(left, top + CellPixels - 1, CellPixels, 1, colour);
+                painter.fillRect(left, top + CellSize - 1, CellSize, 1, colour);
         }
     }
 }
