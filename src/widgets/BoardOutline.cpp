@@ -3,7 +3,6 @@
 #include "view/BoardView.h"
 #include "widgets/BoardWidget.h"
 
-#include <QEvent>
 #include <QPainter>
 
 namespace {
@@ -21,16 +20,9 @@ BoardOutline::BoardOutline(BoardWidget *board)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+    // The area never changes its size.
     setGeometry(board->rect());
-    board->installEventFilter(this);
     hide();
-}
-
-bool BoardOutline::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Resize)
-        setGeometry(static_cast<QWidget *>(watched)->rect());
-    return false;
 }
 
 void BoardOutline::showCells(const std::vector<std::pair<int, int>> &cells)
