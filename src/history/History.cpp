@@ -27,6 +27,13 @@ void ShowState(const BoardState &state)
     ShowCount(SimulationState.GenerationCount);
 }
 
+// Steps that meet at one board hold it once: equal cells share held's bytes.
+void HoldOnce(QByteArray &cells, const QByteArray &held)
+{
+    if (cells == held)
+        cells = held;
+}
+
 // The names the Undo and Redo actions show for the kinds of step.
 const QString PressName = QStringLiteral("Drawing");
 const QString RunName = QStringLiteral("Run");
@@ -65,8 +72,7 @@ public:
     {
         Ongoing = false;
         After = std::move(now);
-        if (After.Cells == Before.Cells)
-            After.Cells = Before.Cells;
+        HoldOnce(After.Cells, Before.Cells);
         setObsolete(After == Before);
     }
 
@@ -146,11 +152,9 @@ void BoardHistory::Record(const QString &name, BoardState before, BoardState aft
     // Consecutive steps meet at one board: hold it once.
     if (Steps->index() > 0) {
         const auto *previous = static_cast<const Step *>(Steps->command(Steps->index() - 1));
-        if (previous->after().Cells == before.Cells)
-            before.Cells = previous->after().Cells;
+        HoldOnce(before.Cells, previous->after().Cells);
     }
-    if (after.Cells == before.Cells)
-        after.Cells = before.Cells;
+    HoldOnce(after.Cells, before.Cells);
     Steps->push(new Step(*this, name, std::move(before), std::move(after)));
 }
 

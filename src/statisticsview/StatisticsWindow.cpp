@@ -8,7 +8,6 @@
 #include "statisticsview/CensusTable.h"
 #include "statisticsview/PopulationCurve.h"
 #include "statisticsview/ToolWindowPlacement.h"
-#include "engine/Board.h"
 #include "view/BoardView.h"
 
 #include <QApplication>

@@ -13,6 +13,8 @@
 //   . +-----+ .
 #pragma once
 
+#include "engine/Board.h"
+
 #include <QWidget>
 
 #include <array>
@@ -32,14 +34,13 @@ public:
     // Outlines cells (x, y), each 0 <= x, y < 100, in place of any outlined
     // before; none hides the outline.
     void showCells(const std::vector<std::pair<int, int>> &cells);
-    bool inRegion(int x, int y) const { return Region[std::size_t(x * 100 + y)]; }
+    bool inRegion(int x, int y) const { return Region[std::size_t(x * PlaneSize + y)]; }
 
     static constexpr QRgb LineColour = 0xffff9900;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::array<bool, 100 * 100> Region{};
+    std::array<bool, PlaneCells> Region{};
 };

@@ -65,8 +65,8 @@ void BoardWidget::writeCellsIntoImage() const
     const qsizetype stride = Image.bytesPerLine() / qsizetype(sizeof(QRgb));
     for (const int cell : CellsNotInImage) {
         NotInImage[cell] = false;
-        const int x = cell / 100;
-        const int y = cell % 100;
+        const int x = cell / PlaneSize;
+        const int y = cell % PlaneSize;
         const QRgb colour = CellColours[cell];
         const int left = Across.Edge[x];
         const int width = Across.Edge[x + 1] - left;

@@ -39,6 +39,7 @@
 // area shows the focus.
 #pragma once
 
+#include "engine/Board.h"
 #include "view/BoardSurface.h"
 
 #include <QImage>
@@ -64,7 +65,7 @@ public:
     // running board drawn straight into the window goes without them.
     void setCell(int x, int y, CellColour colour)
     {
-        const int cell = x * 100 + y;
+        const int cell = x * PlaneSize + y;
         CellColours[cell] = colour;
         if (!NotInImage[cell]) {
             NotInImage[cell] = true;
@@ -80,7 +81,7 @@ public:
 
     // The colour cell (x, y), 0 <= x, y < 100, was last set to: what the
     // window shows there, but for what the area's children draw over it.
-    CellColour shownColour(int x, int y) const { return CellColours[x * 100 + y]; }
+    CellColour shownColour(int x, int y) const { return CellColours[x * PlaneSize + y]; }
 
     // Where cell (x, y), 0 <= x, y < 100, is drawn on the device pixels of
     // painter, which paints the area or a child lying at its origin: the
@@ -150,7 +151,7 @@ private:
         int First = 0;
         // Edge[i]: the first device pixel of cell i, counted from First;
         // Edge[100] is the image's side.
-        std::array<int, 101> Edge{};
+        std::array<int, PlaneSize + 1> Edge{};
     };
 
     static DeviceAxis AxisAt(int origin, qreal ratio);
@@ -192,8 +193,8 @@ private:
     void writeCellsIntoImage() const;
 
     mutable QImage Image;
-    std::array<CellColour, 100 * 100> CellColours{};
-    mutable std::array<bool, 100 * 100> NotInImage{};
+    std::array<CellColour, PlaneCells> CellColours{};
+    mutable std::array<bool, PlaneCells> NotInImage{};
     mutable std::vector<int> CellsNotInImage;
     qreal Ratio = 1;
     DeviceAxis Across;
