@@ -5,11 +5,12 @@
 // A series starts at every change of the board that is not a generation (a
 // reset, a conversion, a load, a press, an undo) and at every change of the
 // rule: whichever call first sees a board, a generation number or a
-// GenerationRule() other than those last recorded starts a new one from it. The start board is a line of its own, with no births or
-// deaths. Once the repetition is proven, everything after it repeats with
-// the period, so only the generations up to the proof are kept and later
-// ones are read from the cycle: the memory a settled series holds stays as
-// it is however long the run goes on.
+// GenerationRule() other than those last recorded starts a new one from it.
+// The start board is a line of its own, with no births or deaths. Once the
+// repetition is proven, everything after it repeats with the period, so
+// only the generations up to the proof are kept and later ones are read
+// from the cycle: the memory a settled series holds stays as it is however
+// long the run goes on.
 #pragma once
 
 #include "engine/Board.h"
