@@ -1,5 +1,6 @@
 #include "searchview/SoupSearchWindow.h"
 
+#include "platform/SaveFileCommit.h"
 #include "ruleview/RuleText.h"
 #include "searchview/SettlingHistogram.h"
 
@@ -277,16 +278,16 @@ QString SoupSearchWindow::saveCsvTo(const QString &path) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
+    QString failure;
     const bool written = Search->WriteCsv([&](const char *data, std::size_t size) {
-        return file.write(data, qint64(size)) == qint64(size);
+        failure = WriteToSaveFile(file, std::string_view(data, size));
+        return failure.isEmpty();
     });
     if (!written) {
         file.cancelWriting();
-        return file.error() != QFileDevice::NoError ? file.errorString() : tr("The soups could not be read back.");
+        return failure.isEmpty() ? tr("The soups could not be read back.") : failure;
     }
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    return WriteAndCommit(file, {});
 }
 
 void SoupSearchWindow::saveCsv()
