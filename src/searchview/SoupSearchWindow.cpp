@@ -143,7 +143,7 @@ SoupSearchWindow::SoupSearchWindow(QWidget *owner, SoupCensus census,
 
 SoupSearchWindow::~SoupSearchWindow() = default;
 
-void SoupSearchWindow::setRuleSource(std::function<RuleChoice()> source)
+void SoupSearchWindow::setRuleSource(std::function<Rule()> source)
 {
     RuleSource = std::move(source);
     showRule();
@@ -161,9 +161,9 @@ bool SoupSearchWindow::event(QEvent *event)
 void SoupSearchWindow::showRule()
 {
     if (Search->Running())
-        setRuleText(SearchedRule);
+        setRuleText(QString::fromStdString(SearchedRule.ToString()));
     else if (RuleSource)
-        setRuleText(RuleSource().Text);
+        setRuleText(QString::fromStdString(RuleSource().ToString()));
 }
 
 void SoupSearchWindow::setRuleText(const QString &text)
@@ -178,12 +178,13 @@ void SoupSearchWindow::startSearch()
     settings.Seed = Seed->text().toStdString();
     settings.Density = Density->value() / 100.0;
     if (RuleSource) {
-        const RuleChoice rule = RuleSource();
-        settings.Rule = rule.Table;
-        SearchedRule = rule.Text;
-        ObjectsNote->setVisible(!rule.Isotropic);
+        SearchedRule = RuleSource();
+        settings.Rule = SearchedRule.Table();
+        // A rule that tells directions apart: its objects' codes lump turns
+        // together.
+        ObjectsNote->setVisible(!SearchedRule.IsIsotropic());
     }
-    setRuleText(SearchedRule);
+    setRuleText(QString::fromStdString(SearchedRule.ToString()));
     settings.Soups = Soups->value();
     settings.GenerationLimit = Limit->value();
     Search->Start(settings);
