@@ -43,10 +43,7 @@ SoupSearchWindow *SoupSearchAccess::window()
             return QString::fromStdString(CommonName(code));
         });
         Window->addAction(Toggle);
-        Window->setRuleSource([] {
-            const Rule &rule = GenerationRule();
-            return SoupSearchWindow::RuleChoice{rule.Table(), QString::fromStdString(rule.ToString()), rule.IsIsotropic()};
-        });
+        Window->setRuleSource([] { return GenerationRule(); });
         // Every change of rule is a step of the history, or its undo or redo.
         connect(History.Stack(), &QUndoStack::indexChanged, Window, &SoupSearchWindow::showRule);
         connect(Window, &SoupSearchWindow::soupChosen, this,
@@ -84,13 +81,11 @@ void SoupSearchAccess::loadSoup(std::int64_t index)
 {
     Plane board;
     Window->soupBoard(index, board);
-    // The soup runs again under the rule it was searched under, which the
-    // window wrote canonically, so it always reads.
-    std::string error;
-    const std::optional<Rule> searched = Rule::Parse(Window->searchedRule().toStdString(), error);
+    // The soup runs again under the rule it was searched under.
+    const Rule searched = Window->searchedRule();
     History.RecordStep([&] {
-        if (searched && !(GenerationRule() == *searched))
-            SetGenerationRule(*searched);
+        if (GenerationRule() != searched)
+            SetGenerationRule(searched);
         LoadBoard(board);
     });
 }

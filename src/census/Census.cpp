@@ -299,11 +299,6 @@ private:
     std::vector<Group> Groups_;    // by first part; emptied when joined into another
 };
 
-bool SameRule(const RuleTable &a, const RuleTable &b)
-{
-    return std::equal(a.begin(), a.end(), b.begin());
-}
-
 } // namespace
 
 std::vector<CensusEntry> TallyObjects(const std::vector<CensusObject> &objects, bool named)
@@ -355,6 +350,6 @@ Census TakeCensus(const Plane &board, const RuleTable &rule)
     Separation separation(*layout, rule);
     separation.Separate(FindNeighbours(*layout));
     census.Objects = separation.Objects();
-    census.Entries = TallyObjects(census.Objects, SameRule(rule, ConwayRuleTable()));
+    census.Entries = TallyObjects(census.Objects, rule == ConwayRuleTable());
     return census;
 }

@@ -18,24 +18,38 @@ struct Sums {
     PaddedWords Pair0Low, Pair0High, Pair1Low, Pair1High, Triple0Low, Triple0High, Triple1Low, Triple1High;
 };
 
-
 struct Counts {
     Words Bit0Low, Bit0High, Bit1Low, Bit1High, Bit2Low, Bit2High, Bit3Low, Bit3High;
 };
 
-// Every row's left and right neighbours summed: bit x of "left" is the cell
-// of column x - 1 (the last column coming round to the first), of "right"
-// the cell of column x + 1.
+// One row's cells seen from their neighbours: bit x of Left is the cell of
+// column x - 1 (the last column coming round to the first), of Right the
+// cell of column x + 1.
+struct ShiftedRow {
+    std::uint64_t LeftLow, LeftHigh, RightLow, RightHigh;
+};
+
+inline ShiftedRow ShiftRow(std::uint64_t low, std::uint64_t high)
+{
+    return {(low << 1) | (high >> (HighBits - 1)), ((high << 1) | (low >> 63)) & HighMask,
+            (low >> 1) | (high << 63), (high >> 1) | ((low & 1) << (HighBits - 1))};
+}
+
+// Row 99 again before row 0, and row 0 again after row 99.
+inline void PadRows(PaddedWords &words)
+{
+    words[0] = words[PlaneSize];
+    words[PlaneSize + 1] = words[1];
+}
+
+// Every row's left and right neighbours summed.
 __attribute__((target_clones("avx2", "default"))) void SumRows(const PackedBoard &board, Sums &sums)
 {
     for (int y = 0; y < PlaneSize; ++y) {
         const std::uint64_t low = board.Low[std::size_t(y)], high = board.High[std::size_t(y)];
-        const std::uint64_t leftLow = (low << 1) | (high >> (HighBits - 1));
-        const std::uint64_t leftHigh = ((high << 1) | (low >> 63)) & HighMask;
-        const std::uint64_t rightLow = (low >> 1) | (high << 63);
-        const std::uint64_t rightHigh = (high >> 1) | ((low & 1) << (HighBits - 1));
-        const std::uint64_t p0l = leftLow ^ rightLow, p1l = leftLow & rightLow;
-        const std::uint64_t p0h = leftHigh ^ rightHigh, p1h = leftHigh & rightHigh;
+        const ShiftedRow shifted = ShiftRow(low, high);
+        const std::uint64_t p0l = shifted.LeftLow ^ shifted.RightLow, p1l = shifted.LeftLow & shifted.RightLow;
+        const std::uint64_t p0h = shifted.LeftHigh ^ shifted.RightHigh, p1h = shifted.LeftHigh & shifted.RightHigh;
         const auto at = std::size_t(y + 1);
         sums.Pair0Low[at] = p0l;
         sums.Pair1Low[at] = p1l;
@@ -46,10 +60,8 @@ __attribute__((target_clones("avx2", "default"))) void SumRows(const PackedBoard
         sums.Triple0High[at] = p0h ^ high;
         sums.Triple1High[at] = p1h | (p0h & high);
     }
-    for (PaddedWords *words : {&sums.Triple0Low, &sums.Triple0High, &sums.Triple1Low, &sums.Triple1High}) {
-        (*words)[0] = (*words)[PlaneSize];
-        (*words)[PlaneSize + 1] = (*words)[1];
-    }
+    for (PaddedWords *words : {&sums.Triple0Low, &sums.Triple0High, &sums.Triple1Low, &sums.Triple1High})
+        PadRows(*words);
 }
 
 // n = T(above) + P(row) + T(below), one half of every row.
@@ -137,19 +149,18 @@ __attribute__((target_clones("avx2", "default"))) void ShiftRows(const PackedBoa
 {
     for (int y = 0; y < PlaneSize; ++y) {
         const std::uint64_t low = board.Low[std::size_t(y)], high = board.High[std::size_t(y)];
+        const ShiftedRow shifted = ShiftRow(low, high);
         const auto at = std::size_t(y + 1);
-        rows.LeftLow[at] = (low << 1) | (high >> (HighBits - 1));
-        rows.LeftHigh[at] = ((high << 1) | (low >> 63)) & HighMask;
+        rows.LeftLow[at] = shifted.LeftLow;
+        rows.LeftHigh[at] = shifted.LeftHigh;
         rows.CellLow[at] = low;
         rows.CellHigh[at] = high;
-        rows.RightLow[at] = (low >> 1) | (high << 63);
-        rows.RightHigh[at] = (high >> 1) | ((low & 1) << (HighBits - 1));
+        rows.RightLow[at] = shifted.RightLow;
+        rows.RightHigh[at] = shifted.RightHigh;
     }
     for (PaddedWords *words : {&rows.LeftLow, &rows.LeftHigh, &rows.CellLow, &rows.CellHigh, &rows.RightLow,
-                               &rows.RightHigh}) {
-        (*words)[0] = (*words)[PlaneSize];
-        (*words)[PlaneSize + 1] = (*words)[1];
-    }
+                               &rows.RightHigh})
+        PadRows(*words);
 }
 
 // Rows a pass of the diagram: the nodes' values for that many rows stay in

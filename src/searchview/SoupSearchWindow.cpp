@@ -1,5 +1,6 @@
 #include "searchview/SoupSearchWindow.h"
 
+#include "platform/SaveFileCommit.h"
 #include "ruleview/RuleText.h"
 #include "searchview/SettlingHistogram.h"
 
@@ -142,7 +143,7 @@ SoupSearchWindow::SoupSearchWindow(QWidget *owner, SoupCensus census,
 
 SoupSearchWindow::~SoupSearchWindow() = default;
 
-void SoupSearchWindow::setRuleSource(std::function<RuleChoice()> source)
+void SoupSearchWindow::setRuleSource(std::function<Rule()> source)
 {
     RuleSource = std::move(source);
     showRule();
@@ -160,9 +161,9 @@ bool SoupSearchWindow::event(QEvent *event)
 void SoupSearchWindow::showRule()
 {
     if (Search->Running())
-        setRuleText(SearchedRule);
+        setRuleText(QString::fromStdString(SearchedRule.ToString()));
     else if (RuleSource)
-        setRuleText(RuleSource().Text);
+        setRuleText(QString::fromStdString(RuleSource().ToString()));
 }
 
 void SoupSearchWindow::setRuleText(const QString &text)
@@ -177,12 +178,13 @@ void SoupSearchWindow::startSearch()
     settings.Seed = Seed->text().toStdString();
     settings.Density = Density->value() / 100.0;
     if (RuleSource) {
-        const RuleChoice rule = RuleSource();
-        settings.Rule = rule.Table;
-        SearchedRule = rule.Text;
-        ObjectsNote->setVisible(!rule.Isotropic);
+        SearchedRule = RuleSource();
+        settings.Rule = SearchedRule.Table();
+        // A rule that tells directions apart: its objects' codes lump turns
+        // together.
+        ObjectsNote->setVisible(!SearchedRule.IsIsotropic());
     }
-    setRuleText(SearchedRule);
+    setRuleText(QString::fromStdString(SearchedRule.ToString()));
     settings.Soups = Soups->value();
     settings.GenerationLimit = Limit->value();
     Search->Start(settings);
@@ -277,16 +279,16 @@ QString SoupSearchWindow::saveCsvTo(const QString &path) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
+    QString failure;
     const bool written = Search->WriteCsv([&](const char *data, std::size_t size) {
-        return file.write(data, qint64(size)) == qint64(size);
+        failure = WriteToSaveFile(file, std::string_view(data, size));
+        return failure.isEmpty();
     });
     if (!written) {
         file.cancelWriting();
-        return file.error() != QFileDevice::NoError ? file.errorString() : tr("The soups could not be read back.");
+        return failure.isEmpty() ? tr("The soups could not be read back.") : failure;
     }
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    return WriteAndCommit(file, {});
 }
 
 void SoupSearchWindow::saveCsv()

@@ -10,6 +10,7 @@
 // answering and a run there goes on beside it.
 #pragma once
 
+#include "engine/Rule.h"
 #include "search/SoupSearch.h"
 
 #include <QString>
@@ -37,16 +38,9 @@ public:
     SoupSearchWindow(QWidget *owner, SoupCensus census, std::function<QString(const std::string &code)> nameOf);
     ~SoupSearchWindow() override;
 
-    // The board's rule, and how it is written: shown while no search runs,
-    // and run by the next search.
-    struct RuleChoice {
-        RuleTable Table;
-        QString Text;
-        // False for a rule that tells directions apart, whose objects'
-        // codes lump turns together.
-        bool Isotropic = true;
-    };
-    void setRuleSource(std::function<RuleChoice()> source);
+    // The board's rule: shown while no search runs, and run by the next
+    // search.
+    void setRuleSource(std::function<Rule()> source);
     // Shows the source's rule again, unless a search runs (its own stays).
     void showRule();
 
@@ -58,8 +52,8 @@ public:
     QString saveCsvTo(const QString &path) const;
 
     const SoupSearch &search() const { return *Search; }
-    // The rule of the search shown, as it was written when it started.
-    const QString &searchedRule() const { return SearchedRule; }
+    // The rule of the search shown.
+    const Rule &searchedRule() const { return SearchedRule; }
 
     // The controls, for tests.
     QSpinBox *soupsBox() const { return Soups; }
@@ -98,8 +92,8 @@ private:
 
     std::function<QString(const std::string &)> NameOf;
     std::unique_ptr<SoupSearch> Search;
-    std::function<RuleChoice()> RuleSource;
-    QString SearchedRule = QStringLiteral("B3/S23");
+    std::function<Rule()> RuleSource;
+    Rule SearchedRule;
 
     QSpinBox *Soups;
     QDoubleSpinBox *Density;

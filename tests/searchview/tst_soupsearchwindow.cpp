@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(Window()->minimumSizeHint().width(), least);
         QVERIFY(!Window()->objectsNote()->isVisible());
         RunSearch(2, "map");
-        QCOMPARE(Window()->searchedRule(), QString::fromLatin1(northBirth));
+        QCOMPARE(QString::fromStdString(Window()->searchedRule().ToString()), QString::fromLatin1(northBirth));
         QVERIFY(Window()->search().Settings().Rule == Parsed(northBirth).Table());
         // Its objects' codes lump turns together, and the window says so.
         QVERIFY(Window()->objectsNote()->isVisible());
